@@ -1,0 +1,34 @@
+# Every third-party library, found once. Only src/platform and src/app link them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+
+# Bullet's CMake config lists a library the package does not ship: use pkg-config.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour ship neither pkg-config nor a CMake config.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(recast::recast INTERFACE IMPORTED)
+target_include_directories(recast::recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recast::recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(CLI11 REQUIRED)
+
+if(RINGPAW_DESKTOP)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  find_package(GLEW REQUIRED)
+  find_package(OpenGL REQUIRED)
+endif()
+
+if(RINGPAW_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(RINGPAW_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
