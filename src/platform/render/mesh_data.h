@@ -1,0 +1,29 @@
+#pragma once
+// Geometry as the game builds it (procedurally) and the renderer uploads it.
+// World convention: Y up, Z forward, X right; triangles wind counter-clockwise seen from
+// outside when looked at along -normal.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+struct MeshData {
+  std::string name;
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec3> normals;  // same length as positions
+  std::vector<glm::vec2> uvs;      // empty or same length as positions
+  std::vector<glm::vec4> colors;   // empty or same length as positions (multiplied with the material colour)
+  std::vector<std::uint32_t> indices;  // triangles
+
+  std::size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+using SharedMesh = std::shared_ptr<const MeshData>;
+
+}  // namespace engine
