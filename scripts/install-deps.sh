@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libbullet-dev librecast-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libglew-dev libgl-dev libgl1-mesa-dri
-  fonts-wqy-microhei libglm-dev nlohmann-json3-dev libcli11-dev
+  fonts-wqy-microhei libpng-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
