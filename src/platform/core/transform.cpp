@@ -1,0 +1,119 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  DetachFromParent();
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.f);
+    localScale_ = Vector3(ps.x != 0.f ? worldScale.x / ps.x : 0.f,
+                          ps.y != 0.f ? worldScale.y / ps.y : 0.f,
+                          ps.z != 0.f ? worldScale.z / ps.z : 0.f);
+  }
+  gameObject().OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty() && current) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (name.empty()) continue;
+    const Transform* found = nullptr;
+    for (const Transform* child : current->children_) {
+      if (child->gameObject().name == name) {
+        found = child;
+        break;
+      }
+    }
+    current = found;
+  }
+  return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = parent_; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(Vector3 worldPosition) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+void Transform::SetRotation(Quaternion worldRotation) {
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+  const Vector3 dir = worldTarget - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) {
+  localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees));
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  const Vector3 inParent = localRotation_ * (localScale_ * local) + localPosition_;
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  return Vector3(localScale_.x != 0.f ? unrotated.x / localScale_.x : 0.f,
+                 localScale_.y != 0.f ? unrotated.y / localScale_.y : 0.f,
+                 localScale_.z != 0.f ? unrotated.z / localScale_.z : 0.f);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/headless_runner.h"
+
+namespace engine {
+namespace {
+
+struct Linked : Behaviour {
+  ENGINE_COMPONENT(Linked)
+  int progress = 0;
+  std::string id;
+  Ref<GameObject> label;          // points inside the hierarchy
+  Ref<GameObject> outside;        // points elsewhere in the scene
+  std::vector<Ref<Linked>> peers;  // a list of references
+  int awakeCount = 0;
+  void Awake() override { ++awakeCount; }
+  void VisitFields(FieldVisitor& v) override {
+    v("progress", progress);
+    v("id", id);
+    v("label", label);
+    v("outside", outside);
+    v("peers", peers);
+  }
+};
+
+struct Instantiating : ::testing::Test {
+  HeadlessRunner runner;
+  Scene& scene = runner.scene();
+};
+
+TEST_F(Instantiating, CopiesStateAndRepointsReferencesInsideTheCopy) {
+  GameObject& anchor = scene.CreateGameObject("anchor");
+  GameObject& cat = scene.CreateGameObject("cat");
+  GameObject& label = scene.CreateGameObject("label", &cat.transform());
+  label.transform().SetLocalPosition({0.f, 2.f, 0.f});
+  Linked& original = cat.AddComponent<Linked>();
+  original.progress = 42;
+  original.id = "BAL_0";
+  original.label = &label;
+  original.outside = &anchor;
+  original.peers = {Ref<Linked>(original)};
+
+  Linked& copy = scene.Instantiate(original, &anchor.transform());
+  EXPECT_NE(&copy, &original);
+  EXPECT_EQ(copy.progress, 42);
+  EXPECT_EQ(copy.id, "BAL_0");
+  ASSERT_TRUE(copy.label);
+  EXPECT_NE(copy.label.get(), &label) << "re-pointed to the copy's own label";
+  EXPECT_TRUE(copy.label->transform().IsChildOf(copy.transform()));
+  EXPECT_EQ(copy.label->transform().localPosition().y, 2.f);
+  EXPECT_EQ(copy.outside.get(), &anchor) << "references outside the copy stay";
+  ASSERT_EQ(copy.peers.size(), 1u);
+  EXPECT_EQ(copy.peers[0].get(), &copy);
+  EXPECT_EQ(copy.transform().parent(), &anchor.transform());
+  EXPECT_EQ(copy.awakeCount, 1);
+}
+
+TEST_F(Instantiating, ACopyOfAnInactiveObjectStaysAsleep) {
+  GameObject& cat = scene.CreateGameObject("cat");
+  Linked& original = cat.AddComponent<Linked>();
+  cat.SetActive(false);
+  Linked& copy = scene.Instantiate(original);
+  EXPECT_FALSE(copy.gameObject().activeSelf());
+  EXPECT_EQ(copy.awakeCount, 0);
+  copy.gameObject().SetActive(true);
+  EXPECT_EQ(copy.awakeCount, 1);
+}
+
+TEST_F(Instantiating, ChangingTheCopyLeavesTheOriginal) {
+  GameObject& cat = scene.CreateGameObject("cat");
+  Linked& original = cat.AddComponent<Linked>();
+  Linked& copy = scene.Instantiate(original);
+  copy.progress = 5;
+  copy.transform().SetLocalScale(Vector3(2.f));
+  EXPECT_EQ(original.progress, 0);
+  EXPECT_EQ(original.transform().localScale().x, 1.f);
+}
+
+}  // namespace
+}  // namespace engine

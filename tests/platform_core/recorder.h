@@ -1,0 +1,40 @@
+#pragma once
+// A behaviour that writes every hook it receives into a shared journal.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace engine::testing {
+
+class Recorder : public Behaviour {
+  ENGINE_COMPONENT(Recorder)
+
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string label;
+
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) {
+    if (journal) journal->push_back(label + "." + hook);
+  }
+};
+
+inline Recorder& AddRecorder(GameObject& o, std::vector<std::string>& journal, std::string label) {
+  auto& r = o.AddComponent<Recorder>();
+  r.journal = &journal;
+  r.label = std::move(label);
+  return r;
+}
+
+}  // namespace engine::testing
