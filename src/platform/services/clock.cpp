@@ -1,0 +1,84 @@
+#include "platform/services/clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace engine {
+namespace {
+
+// All on the main thread, like the rest of the game.
+struct SetClock {
+  bool active = false;
+  double localSeconds = 0.0;  // the local reading as Unix-style seconds; double so fractional
+                              // advances accumulate
+  std::int64_t offsetSeconds = 0;
+};
+
+SetClock& State() {
+  static SetClock state;
+  return state;
+}
+
+std::int64_t SystemUtcSeconds() {
+  using std::chrono::duration_cast;
+  using std::chrono::seconds;
+  using std::chrono::system_clock;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t SystemOffsetAt(std::int64_t utcSeconds) {
+  const auto time = static_cast<std::time_t>(utcSeconds);
+  std::tm local{};
+  if (::localtime_r(&time, &local) == nullptr) return 0;
+  return local.tm_gmtoff;
+}
+
+std::int64_t SetLocalWholeSeconds() {
+  return static_cast<std::int64_t>(std::floor(State().localSeconds));
+}
+
+}  // namespace
+
+DateTime Clock::Now() {
+  if (State().active) {
+    return DateTime::FromUnixSeconds(SetLocalWholeSeconds());
+  }
+  const std::int64_t utc = SystemUtcSeconds();
+  return DateTime::FromUnixSeconds(utc + SystemOffsetAt(utc));
+}
+
+DateTime Clock::UtcNow() {
+  if (State().active) {
+    return DateTime::FromUnixSeconds(SetLocalWholeSeconds() - State().offsetSeconds);
+  }
+  return DateTime::FromUnixSeconds(SystemUtcSeconds());
+}
+
+std::int64_t Clock::UtcOffsetSeconds() {
+  if (State().active) return State().offsetSeconds;
+  return SystemOffsetAt(SystemUtcSeconds());
+}
+
+void Clock::Set(DateTime local) {
+  State().active = true;
+  State().localSeconds = static_cast<double>(local.ToUnixSeconds());
+}
+
+void Clock::SetUtcOffset(std::int64_t seconds) {
+  State().offsetSeconds = seconds;
+}
+
+void Clock::Advance(double seconds) {
+  if (State().active && std::isfinite(seconds)) State().localSeconds += seconds;
+}
+
+void Clock::UseSystem() {
+  State() = SetClock{};
+}
+
+bool Clock::IsSet() {
+  return State().active;
+}
+
+}  // namespace engine
