@@ -1,0 +1,40 @@
+#pragma once
+// Turns the touching pairs seen after each step into enter and exit events by comparing them
+// with the pairs of the step before (see the event model in physics_world.h). No Bullet here.
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+
+namespace engine::physics::detail {
+
+struct TouchingPair {
+  int colliderA = 0;  // colliderA < colliderB
+  int colliderB = 0;
+  BodyHandle bodyA;
+  BodyHandle bodyB;
+  bool trigger = false;
+  std::vector<ContactPoint> points;
+};
+
+class ContactTracker {
+ public:
+  // `touching` must be sorted by (colliderA, colliderB) without duplicates. Appends to
+  // `events`, in that same order, an Enter for every new pair and an Exit for every pair that
+  // is gone, then remembers `touching` for the next call.
+  void Update(std::vector<TouchingPair> touching, std::vector<ContactEvent>& events);
+  // Drops every remembered pair of the collider without an event.
+  void Forget(int colliderId);
+  bool IsTouching(int colliderA, int colliderB) const;
+
+ private:
+  struct Pair {
+    int colliderA;
+    int colliderB;
+    BodyHandle bodyA;
+    BodyHandle bodyB;
+    bool trigger;
+  };
+  std::vector<Pair> touching_;  // sorted by (colliderA, colliderB)
+};
+
+}  // namespace engine::physics::detail
