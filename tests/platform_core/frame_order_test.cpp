@@ -40,9 +40,9 @@ struct Doomed : Behaviour {
 };
 
 TEST(Frame, RunsItsStepsInTheDocumentedOrder) {
+  Journal j;
   HeadlessRunner runner(0.02);  // exactly one fixed step per frame
   Scene& scene = runner.scene();
-  Journal j;
   scene.SetPhysics(std::make_unique<FakePhysics>(j));
   scene.SetNavigation(std::make_unique<FakeNavigation>(j));
   scene.SetInterface(std::make_unique<FakeInterface>(j));
@@ -68,8 +68,8 @@ TEST(Frame, RunsItsStepsInTheDocumentedOrder) {
 }
 
 TEST(Frame, FixedStepsFollowScaledTime) {
-  HeadlessRunner runner(1.0 / 60.0);
   Journal j;
+  HeadlessRunner runner(1.0 / 60.0);
   runner.scene().SetPhysics(std::make_unique<FakePhysics>(j));
   auto steps = [&] {
     return std::count(j.lines.begin(), j.lines.end(), std::string("physics step"));

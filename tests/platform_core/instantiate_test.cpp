@@ -52,7 +52,7 @@ TEST_F(Instantiating, CopiesStateAndRepointsReferencesInsideTheCopy) {
   ASSERT_EQ(copy.peers.size(), 1u);
   EXPECT_EQ(copy.peers[0].get(), &copy);
   EXPECT_EQ(copy.transform().parent(), &anchor.transform());
-  EXPECT_EQ(copy.awakeCount, 1);
+  EXPECT_EQ(copy.awakeCount, original.awakeCount + 1) << "the copy woke once of its own";
 }
 
 TEST_F(Instantiating, ACopyOfAnInactiveObjectStaysAsleep) {
@@ -61,9 +61,9 @@ TEST_F(Instantiating, ACopyOfAnInactiveObjectStaysAsleep) {
   cat.SetActive(false);
   Linked& copy = scene.Instantiate(original);
   EXPECT_FALSE(copy.gameObject().activeSelf());
-  EXPECT_EQ(copy.awakeCount, 0);
+  EXPECT_EQ(copy.awakeCount, original.awakeCount) << "no Awake while inactive";
   copy.gameObject().SetActive(true);
-  EXPECT_EQ(copy.awakeCount, 1);
+  EXPECT_EQ(copy.awakeCount, original.awakeCount + 1);
 }
 
 TEST_F(Instantiating, ChangingTheCopyLeavesTheOriginal) {

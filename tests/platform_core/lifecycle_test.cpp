@@ -11,9 +11,9 @@ using ::testing::ElementsAre;
 using testing::Recorder;
 
 struct Lifecycle : ::testing::Test {
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
   HeadlessRunner runner;
   Scene& scene = runner.scene();
-  std::vector<std::string> journal;
 };
 
 TEST_F(Lifecycle, AwakeAndOnEnableRunAtOnceStartWaitsForTheFrame) {

@@ -12,6 +12,8 @@ class Recorder : public Behaviour {
   ENGINE_COMPONENT(Recorder)
 
  public:
+  Recorder() = default;
+  Recorder(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
   std::vector<std::string>* journal = nullptr;
   std::string label;
 
@@ -31,10 +33,8 @@ class Recorder : public Behaviour {
 };
 
 inline Recorder& AddRecorder(GameObject& o, std::vector<std::string>& journal, std::string label) {
-  auto& r = o.AddComponent<Recorder>();
-  r.journal = &journal;
-  r.label = std::move(label);
-  return r;
+  // Given at construction: Awake runs inside AddComponent on an active object.
+  return o.AddComponent<Recorder>(&journal, std::move(label));
 }
 
 }  // namespace engine::testing

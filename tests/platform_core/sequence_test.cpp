@@ -16,11 +16,11 @@ struct Host : Behaviour {
 };
 
 struct Sequences : ::testing::Test {
+  std::vector<std::string> journal;
   HeadlessRunner runner;
   Scene& scene = runner.scene();
   GameObject& object = scene.CreateGameObject("host");
   Host& host = object.AddComponent<Host>();
-  std::vector<std::string> journal;
 
   Sequence Note(std::string what, double wait) {
     journal.push_back(what + " begins");
