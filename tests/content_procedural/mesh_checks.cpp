@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
-
 #include <glm/geometric.hpp>
+#include <sstream>
 
 namespace content::procedural::testing {
 namespace {

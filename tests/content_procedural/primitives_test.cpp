@@ -5,12 +5,11 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
-#include <string>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
+#include <string>
 
 #include "content/procedural/mesh_builder.h"
 #include "content_procedural/mesh_checks.h"
@@ -32,7 +31,9 @@ struct PrimitiveCase {
   glm::vec3 halfExtent;  // every vertex lies within +-halfExtent
 };
 
-void PrintTo(const PrimitiveCase& shape, std::ostream* out) { *out << shape.label; }
+void PrintTo(const PrimitiveCase& shape, std::ostream* out) {
+  *out << shape.label;
+}
 
 class PrimitiveShapes : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -75,23 +76,39 @@ INSTANTIATE_TEST_SUITE_P(
     Solids, PrimitiveShapes,
     ::testing::Values(
         PrimitiveCase{"quad", [] { return Quad(2.0f, 3.0f); }, 6.0, {1.0f, 0.0f, 1.5f}},
-        PrimitiveCase{"box", [] { return Box({1.0f, 2.0f, 3.0f}); }, 22.0, {0.5f, 1.0f, 1.5f}},
+        PrimitiveCase{"box",
+                      [] {
+                        return Box({1.0f, 2.0f, 3.0f});
+                      },
+                      22.0,
+                      {0.5f, 1.0f, 1.5f}},
         PrimitiveCase{"sphere", [] { return Sphere(0.5f, 32, 24); }, kPi, {0.5f, 0.5f, 0.5f}},
-        PrimitiveCase{"cylinder", [] { return Cylinder(0.5f, 2.0f, 48); },
-                      FrustumArea(0.5, 0.5, 2.0), {0.5f, 1.0f, 0.5f}},
-        PrimitiveCase{"cone", [] { return Frustum(1.0f, 0.0f, 1.0f, 48); },
-                      FrustumArea(1.0, 0.0, 1.0), {1.0f, 0.5f, 1.0f}},
-        PrimitiveCase{"frustum", [] { return Frustum(1.0f, 0.5f, 1.0f, 48); },
-                      FrustumArea(1.0, 0.5, 1.0), {1.0f, 0.5f, 1.0f}},
-        PrimitiveCase{"capsule", [] { return Capsule(0.5f, 3.0f, 32, 12); },
-                      kPi + 2.0 * kPi * 0.5 * 2.0, {0.5f, 1.5f, 0.5f}},
-        PrimitiveCase{"torus", [] { return Torus(1.0f, 0.25f, 48, 24); },
-                      4.0 * kPi * kPi * 1.0 * 0.25, {1.25f, 0.25f, 1.25f}},
+        PrimitiveCase{"cylinder",
+                      [] { return Cylinder(0.5f, 2.0f, 48); },
+                      FrustumArea(0.5, 0.5, 2.0),
+                      {0.5f, 1.0f, 0.5f}},
+        PrimitiveCase{"cone",
+                      [] { return Frustum(1.0f, 0.0f, 1.0f, 48); },
+                      FrustumArea(1.0, 0.0, 1.0),
+                      {1.0f, 0.5f, 1.0f}},
+        PrimitiveCase{"frustum",
+                      [] { return Frustum(1.0f, 0.5f, 1.0f, 48); },
+                      FrustumArea(1.0, 0.5, 1.0),
+                      {1.0f, 0.5f, 1.0f}},
+        PrimitiveCase{"capsule",
+                      [] { return Capsule(0.5f, 3.0f, 32, 12); },
+                      kPi + 2.0 * kPi * 0.5 * 2.0,
+                      {0.5f, 1.5f, 0.5f}},
+        PrimitiveCase{"torus",
+                      [] { return Torus(1.0f, 0.25f, 48, 24); },
+                      4.0 * kPi* kPi * 1.0 * 0.25,
+                      {1.25f, 0.25f, 1.25f}},
         PrimitiveCase{"tube",
                       [] {
                         return Tube({{0, -1, 0}, {0, 0, 0}, {0, 1, 0}}, {0.5f}, 48);
                       },
-                      FrustumArea(0.5, 0.5, 2.0), {0.5f, 1.0f, 0.5f}}),
+                      FrustumArea(0.5, 0.5, 2.0),
+                      {0.5f, 1.0f, 0.5f}}),
     [](const auto& test) { return test.param.label; });
 
 TEST(Tube, FollowsABentPathWithoutTwistingInsideOut) {
@@ -147,10 +164,11 @@ TEST(FlatShaded, GivesEveryTriangleItsFaceNormal) {
   EXPECT_THAT(MeshProblems(flat), IsEmpty());
   for (std::size_t i = 0; i < flat.indices.size(); i += 3) {
     const glm::vec3& a = flat.positions[flat.indices[i]];
-    const glm::vec3 face = glm::normalize(
-        glm::cross(flat.positions[flat.indices[i + 1]] - a, flat.positions[flat.indices[i + 2]] - a));
+    const glm::vec3 face = glm::normalize(glm::cross(flat.positions[flat.indices[i + 1]] - a,
+                                                     flat.positions[flat.indices[i + 2]] - a));
     for (int k = 0; k < 3; ++k) {
-      EXPECT_GT(glm::dot(flat.normals[flat.indices[i + static_cast<std::size_t>(k)]], face), 0.9999f);
+      EXPECT_GT(glm::dot(flat.normals[flat.indices[i + static_cast<std::size_t>(k)]], face),
+                0.9999f);
     }
   }
 }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <utility>
 
 namespace content::procedural {
 namespace {
@@ -26,7 +25,9 @@ glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
 
 }  // namespace
 
-MeshBuilder::MeshBuilder(std::string name) { mesh_.name = std::move(name); }
+MeshBuilder::MeshBuilder(std::string name) {
+  mesh_.name = std::move(name);
+}
 
 std::uint32_t MeshBuilder::AddVertex(const glm::vec3& position, const glm::vec3& normal,
                                      const glm::vec2& uv, const glm::vec4& color) {
@@ -82,8 +83,8 @@ void MeshBuilder::Append(const engine::MeshData& part, const glm::mat4& transfor
   const bool mirrored = glm::determinant(linear) < 0.0f;
   for (std::size_t i = 0; i < part.positions.size(); ++i) {
     const glm::vec3 position = glm::vec3(transform * glm::vec4(part.positions[i], 1.0f));
-    const glm::vec3 normal = i < part.normals.size() ? normalMatrix * part.normals[i]
-                                                     : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 normal =
+        i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec2 uv = i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f);
     const glm::vec4 color = i < part.colors.size() ? part.colors[i] * tint : tint;
     AddVertex(position, normal, uv, color);
@@ -100,11 +101,9 @@ void MeshBuilder::Append(const engine::MeshData& part, const glm::mat4& transfor
   }
 }
 
-void MeshBuilder::Paint(
-    std::uint32_t firstVertex,
-    const std::function<glm::vec4(const glm::vec3& position, const glm::vec4& color)>& paint) {
+void MeshBuilder::Paint(std::uint32_t firstVertex, const Painter& paint) {
   for (std::size_t i = firstVertex; i < mesh_.positions.size(); ++i) {
-    mesh_.colors[i] = paint(mesh_.positions[i], mesh_.colors[i]);
+    mesh_.colors[i] = paint(mesh_.positions[i], mesh_.uvs[i], mesh_.colors[i]);
   }
 }
 
@@ -123,10 +122,9 @@ engine::MeshData FlatShaded(const engine::MeshData& mesh) {
     std::uint32_t added[3];
     for (int k = 0; k < 3; ++k) {
       const std::uint32_t source = corners[k];
-      added[k] = builder.AddVertex(
-          mesh.positions[source], faceNormal,
-          source < mesh.uvs.size() ? mesh.uvs[source] : glm::vec2(0.0f),
-          source < mesh.colors.size() ? mesh.colors[source] : kWhite);
+      added[k] = builder.AddVertex(mesh.positions[source], faceNormal,
+                                   source < mesh.uvs.size() ? mesh.uvs[source] : glm::vec2(0.0f),
+                                   source < mesh.colors.size() ? mesh.colors[source] : kWhite);
     }
     builder.AddTriangle(added[0], added[1], added[2]);
   }

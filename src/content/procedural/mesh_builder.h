@@ -3,12 +3,11 @@
 // goes through it, so all of them carry normals, uvs and colours of matching length.
 #include <cstdint>
 #include <functional>
-#include <string>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/render/mesh_data.h"
 
@@ -50,10 +49,10 @@ class MeshBuilder {
   void Append(const engine::MeshData& part, const glm::mat4& transform = glm::mat4(1.0f),
               const glm::vec4& tint = kWhite);
 
-  // Recolours every vertex from `firstVertex` on; `paint` sees the position and current colour.
-  void Paint(std::uint32_t firstVertex,
-             const std::function<glm::vec4(const glm::vec3& position, const glm::vec4& color)>&
-                 paint);
+  // Recolours every vertex from `firstVertex` on; `paint` sees the vertex as it is now.
+  using Painter = std::function<glm::vec4(const glm::vec3& position, const glm::vec2& uv,
+                                          const glm::vec4& color)>;
+  void Paint(std::uint32_t firstVertex, const Painter& paint);
 
   std::uint32_t VertexCount() const;
   const engine::MeshData& Peek() const { return mesh_; }

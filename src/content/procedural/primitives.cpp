@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -59,9 +58,9 @@ engine::MeshData Box(const glm::vec3& size) {
   };
   // u x v == normal, so corners taken -u-v, +u-v, +u+v, -u+v run counter-clockwise.
   const Face faces[] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const Face& face : faces) {
     const glm::vec3 centre = face.normal * half;
@@ -107,8 +106,7 @@ engine::MeshData Frustum(float bottomRadius, float topRadius, float height, int 
     const float radius = topRadius + (bottomRadius - topRadius) * v;
     const glm::vec3 radial(std::cos(theta), 0.0f, std::sin(theta));
     const glm::vec3 normal = radial * height + glm::vec3(0.0f, bottomRadius - topRadius, 0.0f);
-    return SurfacePoint{radial * radius + glm::vec3(0.0f, half - height * v, 0.0f), normal,
-                        {u, v}};
+    return SurfacePoint{radial * radius + glm::vec3(0.0f, half - height * v, 0.0f), normal, {u, v}};
   });
   if (capped) {
     AddCap(builder, topRadius, half, segments, true);
@@ -138,8 +136,7 @@ engine::MeshData Capsule(float radius, float height, int segments, int ringsPerE
   return builder.Build();
 }
 
-engine::MeshData Torus(float majorRadius, float minorRadius, int majorSegments,
-                       int minorSegments) {
+engine::MeshData Torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
   MeshBuilder builder("torus");
   majorSegments = std::max(majorSegments, 3);
   minorSegments = std::max(minorSegments, 3);
@@ -193,13 +190,15 @@ engine::MeshData Tube(const std::vector<glm::vec3>& path, const std::vector<floa
     const float radius = radiusAt(i);
     if (radius <= 0.0f) continue;
     const glm::vec3 facing = atEnd ? tangents[i] : -tangents[i];
-    const std::uint32_t centre = builder.AddVertex(path[i], facing, {0.5f, 0.5f});
+    // Caps keep their end's v so that colour painted along the tube carries over them.
+    const float v = atEnd ? 1.0f : 0.0f;
+    const std::uint32_t centre = builder.AddVertex(path[i], facing, {0.5f, v});
     const std::uint32_t first = builder.VertexCount();
     for (int k = 0; k <= segments; ++k) {
       const float theta = kTwoPi * static_cast<float>(k) / static_cast<float>(segments);
-      builder.AddVertex(path[i] + (normals[i] * std::cos(theta) + binormals[i] * std::sin(theta)) *
-                                      radius,
-                        facing, {0.5f + 0.5f * std::cos(theta), 0.5f + 0.5f * std::sin(theta)});
+      builder.AddVertex(
+          path[i] + (normals[i] * std::cos(theta) + binormals[i] * std::sin(theta)) * radius,
+          facing, {static_cast<float>(k) / static_cast<float>(segments), v});
     }
     for (int k = 0; k < segments; ++k) {
       const std::uint32_t here = first + static_cast<std::uint32_t>(k);

@@ -1,9 +1,8 @@
 #pragma once
 // Basic solids, centred on the origin with Y up, white, with normals and uvs. The bigger
 // meshes (cats, rings, obstacles) are assembled from these.
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/render/mesh_data.h"
 

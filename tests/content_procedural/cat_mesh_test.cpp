@@ -1,0 +1,195 @@
+#include "content/procedural/cat_mesh.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "content_procedural/mesh_checks.h"
+
+namespace content::procedural {
+namespace {
+
+using ::testing::IsEmpty;
+using testing::MeshProblems;
+using testing::SameMesh;
+
+constexpr CatPattern kPatterns[] = {CatPattern::kPlain, CatPattern::kStriped, CatPattern::kPatched,
+                                    CatPattern::kColorpoint};
+constexpr CatEars kEars[] = {CatEars::kPointed, CatEars::kRounded, CatEars::kFolded,
+                             CatEars::kTufted};
+constexpr CatTail kTails[] = {CatTail::kLong, CatTail::kFluffy, CatTail::kShort, CatTail::kCurled};
+
+bool NearColor(const glm::vec4& a, const glm::vec3& b) {
+  return glm::distance(glm::vec3(a), b) < 1e-3f && std::abs(a.a - 1.0f) < 1e-6f;
+}
+
+TEST(CatMesh, EveryCombinationOfLooksIsWellFormedAndSized) {
+  for (const CatPattern pattern : kPatterns) {
+    for (const CatEars ears : kEars) {
+      for (const CatTail tail : kTails) {
+        CatLook look;
+        look.pattern = pattern;
+        look.ears = ears;
+        look.tail = tail;
+        const engine::MeshData cat = Cat(look);
+        const std::string label = std::to_string(static_cast<int>(pattern)) + "/" +
+                                  std::to_string(static_cast<int>(ears)) + "/" +
+                                  std::to_string(static_cast<int>(tail));
+        EXPECT_THAT(MeshProblems(cat), IsEmpty()) << label;
+        ASSERT_EQ(cat.colors.size(), cat.positions.size()) << label;
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const glm::vec3& p : cat.positions) {
+          low = glm::min(low, p);
+          high = glm::max(high, p);
+        }
+        // Sits on its origin, about half a metre wide, ears below a metre.
+        EXPECT_NEAR(low.y, 0.0f, 0.02f) << label;
+        EXPECT_GT(high.y, 0.7f) << label;
+        EXPECT_LT(high.y, 1.0f) << label;
+        EXPECT_LT(high.x - low.x, 0.8f) << label;
+        EXPECT_GT(high.x - low.x, 0.4f) << label;
+        for (const glm::vec4& c : cat.colors) {
+          EXPECT_TRUE(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1)
+              << label;
+        }
+      }
+    }
+  }
+}
+
+TEST(CatMesh, LooksAtPlusZWithItsEyes) {
+  CatLook look;
+  look.eyeColor = {0.0f, 0.0f, 1.0f};
+  const engine::MeshData cat = Cat(look);
+  int eyeVertices = 0;
+  for (std::size_t i = 0; i < cat.positions.size(); ++i) {
+    if (!NearColor(cat.colors[i], look.eyeColor)) continue;
+    ++eyeVertices;
+    EXPECT_GT(cat.positions[i].z, 0.15f);
+    EXPECT_GT(cat.positions[i].y, 0.5f);
+  }
+  EXPECT_GT(eyeVertices, 0);
+}
+
+TEST(CatMesh, WearsItsFurOnMostOfItsSurface) {
+  CatLook look;
+  look.furColor = {0.2f, 0.4f, 0.9f};
+  look.secondaryColor = {0.9f, 0.9f, 0.2f};
+  const engine::MeshData cat = Cat(look);
+  double fur = 0.0, secondary = 0.0, total = 0.0;
+  for (std::size_t i = 0; i + 2 < cat.indices.size(); i += 3) {
+    const glm::vec3& a = cat.positions[cat.indices[i]];
+    const double area = 0.5 * glm::length(glm::cross(cat.positions[cat.indices[i + 1]] - a,
+                                                     cat.positions[cat.indices[i + 2]] - a));
+    total += area;
+    const auto all = [&](const glm::vec3& color) {
+      return NearColor(cat.colors[cat.indices[i]], color) &&
+             NearColor(cat.colors[cat.indices[i + 1]], color) &&
+             NearColor(cat.colors[cat.indices[i + 2]], color);
+    };
+    fur += all(look.furColor) ? area : 0.0;
+    secondary += all(look.secondaryColor) ? area : 0.0;
+  }
+  EXPECT_GT(fur, total * 0.4);
+  EXPECT_GT(secondary, total * 0.05);
+  EXPECT_GT(fur, secondary);
+}
+
+struct LookChange {
+  std::string label;
+  std::function<void(CatLook&)> change;
+  bool changesShape;  // otherwise only colours change
+};
+
+void PrintTo(const LookChange& change, std::ostream* out) {
+  *out << change.label;
+}
+
+class CatLookChanges : public ::testing::TestWithParam<LookChange> {};
+
+TEST_P(CatLookChanges, GiveADifferentCat) {
+  CatLook base;
+  base.patternSeed = 1;
+  CatLook changed = base;
+  GetParam().change(changed);
+  const engine::MeshData a = Cat(base);
+  const engine::MeshData b = Cat(changed);
+  EXPECT_FALSE(SameMesh(a, b));
+  if (GetParam().changesShape) {
+    EXPECT_NE(a.positions, b.positions);
+  } else {
+    EXPECT_EQ(a.positions, b.positions);
+    EXPECT_NE(a.colors, b.colors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, CatLookChanges,
+    ::testing::Values(
+        LookChange{"fur",
+                   [](CatLook& l) {
+                     l.furColor = {0.3f, 0.3f, 0.3f};
+                   },
+                   false},
+        LookChange{"secondary",
+                   [](CatLook& l) {
+                     l.secondaryColor = {0.1f, 0.1f, 0.1f};
+                   },
+                   false},
+        LookChange{"eyes",
+                   [](CatLook& l) {
+                     l.eyeColor = {0.9f, 0.1f, 0.1f};
+                   },
+                   false},
+        LookChange{"striped", [](CatLook& l) { l.pattern = CatPattern::kStriped; }, false},
+        LookChange{"patched", [](CatLook& l) { l.pattern = CatPattern::kPatched; }, false},
+        LookChange{"colorpoint", [](CatLook& l) { l.pattern = CatPattern::kColorpoint; }, false},
+        LookChange{"rounded_ears", [](CatLook& l) { l.ears = CatEars::kRounded; }, true},
+        LookChange{"folded_ears", [](CatLook& l) { l.ears = CatEars::kFolded; }, true},
+        LookChange{"tufted_ears", [](CatLook& l) { l.ears = CatEars::kTufted; }, true},
+        LookChange{"fluffy_tail", [](CatLook& l) { l.tail = CatTail::kFluffy; }, true},
+        LookChange{"short_tail", [](CatLook& l) { l.tail = CatTail::kShort; }, true},
+        LookChange{"curled_tail", [](CatLook& l) { l.tail = CatTail::kCurled; }, true}),
+    [](const auto& test) { return test.param.label; });
+
+TEST(CatMesh, PatchSeedMovesOnlyPatches) {
+  CatLook patched;
+  patched.pattern = CatPattern::kPatched;
+  CatLook otherSeed = patched;
+  otherSeed.patternSeed = 42;
+  EXPECT_NE(Cat(patched).colors, Cat(otherSeed).colors);
+
+  CatLook plain;
+  CatLook plainOtherSeed = plain;
+  plainOtherSeed.patternSeed = 42;
+  EXPECT_TRUE(SameMesh(Cat(plain), Cat(plainOtherSeed)));
+}
+
+TEST(CatMesh, IsDeterministic) {
+  CatLook look;
+  look.pattern = CatPattern::kPatched;
+  look.patternSeed = 9;
+  EXPECT_TRUE(SameMesh(Cat(look), Cat(look)));
+}
+
+TEST(CatMesh, OutOfRangeColoursAreClampedAndNonNumbersTurnGrey) {
+  CatLook look;
+  look.furColor = {std::numeric_limits<float>::quiet_NaN(), 2.0f, -1.0f};
+  const engine::MeshData cat = Cat(look);
+  EXPECT_THAT(MeshProblems(cat), IsEmpty());
+  std::size_t clampedFur = 0;
+  for (const glm::vec4& c : cat.colors) {
+    ASSERT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b));
+    clampedFur += NearColor(c, {0.5f, 1.0f, 0.0f}) ? 1 : 0;
+  }
+  EXPECT_GT(clampedFur, 0u);
+}
+
+}  // namespace
+}  // namespace content::procedural
