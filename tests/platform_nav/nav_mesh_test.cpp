@@ -96,6 +96,29 @@ TEST(NavMeshPath, StraightAcrossOpenFloorAndAroundTheInnerCornerOfAnL) {
   }
 }
 
+TEST(NavMeshPath, SolidArenaWithAPillarIsWalkedOnTopAndAround) {
+  // The whole collider geometry, as a surface hands it over: a slab with its underside and
+  // sides, and a 2 m pillar in the middle that is too tall to climb.
+  Floor solid;
+  testing::AddBox(solid, {-10, -1, -10}, {10, 0, 10});
+  testing::AddBox(solid, {-2, 0, -2}, {2, 2, 2});
+  NavMesh mesh;
+  std::string error;
+  ASSERT_TRUE(mesh.Build(solid.vertices, solid.indices, {}, &error)) << error;
+
+  const std::optional<glm::vec3> onTop = mesh.NearestPoint({-6, 0.5f, 0});
+  ASSERT_TRUE(onTop.has_value());
+  EXPECT_NEAR(onTop->y, 0.0f, 0.15f);  // the slab's top, not its underside
+  const std::vector<glm::vec3> path = mesh.FindStraightPath({-6, 0, 0}, {6, 0, 0});
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_GT(NavMesh::PathLength(path), 12.5f);
+  for (const glm::vec3& corner : path) {
+    EXPECT_TRUE(std::abs(corner.x) > 2.4f || std::abs(corner.z) > 2.4f)
+        << corner.x << ", " << corner.z << " is inside the pillar or its clearance";
+    EXPECT_NEAR(corner.y, 0.0f, 0.15f);
+  }
+}
+
 TEST(NavMeshPath, PathLengthSumsSegments) {
   const glm::vec3 corners[] = {{0, 0, 0}, {3, 0, 4}, {3, 0, 10}};
   EXPECT_FLOAT_EQ(NavMesh::PathLength(corners), 11.0f);

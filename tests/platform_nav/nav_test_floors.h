@@ -19,6 +19,22 @@ inline void AddRect(Floor& floor, float x0, float z0, float x1, float z1, float 
   floor.indices.insert(floor.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// Closed box [lo, hi] with every face wound counter-clockwise seen from outside, as the
+// solid colliders of a scene come.
+inline void AddBox(Floor& floor, glm::vec3 lo, glm::vec3 hi) {
+  const auto corner = [&](int i) {
+    return glm::vec3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+  };
+  // Corner bits: 1 = +x, 2 = +y, 4 = +z. Each face listed counter-clockwise from outside.
+  const int faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {1, 3, 7, 5},
+                           {0, 4, 6, 2}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+  for (const auto& face : faces) {
+    const auto base = static_cast<std::uint32_t>(floor.vertices.size());
+    for (int i : face) floor.vertices.push_back(corner(i));
+    floor.indices.insert(floor.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+}
+
 // 20 x 20 m square centred on the origin.
 inline Floor Square() {
   Floor floor;

@@ -119,7 +119,8 @@ class Crowd {
   void Update(float dt);
 
   // --- queries (neutral values for unknown or off-mesh agents) ------------------------------
-  // Actual velocity after the last Update; zero when unknown, off the mesh or stopped.
+  // Actual velocity after the last Update; zero when unknown or off the mesh, and exactly
+  // zero once the agent has come to rest at the end of its path.
   glm::vec3 Velocity(AgentHandle agent) const;
   // Position on the mesh after the last Update (or the last SyncPosition/Warp); for an agent
   // off the mesh, the last position it was given; zero for an unknown handle.
@@ -131,9 +132,9 @@ class Crowd {
   // True when a planned path is being followed (it stays true after arrival: the crowd never
   // declares arrival; test RemainingDistance against a stopping distance).
   bool HasPath(AgentHandle agent) const;
-  // Exact length of the path still ahead, along the corridor from the agent's position to the
-  // end of its path (the destination, or the nearest reachable point for a partial path).
-  // Infinity while PathPending (not yet known); 0 without a path.
+  // Exact length of the path still ahead, along the corridor from where the agent stood after
+  // the last Update to the end of its path (the destination, or the nearest reachable point for a
+  // partial path). Infinity while PathPending (not yet known); 0 without a path.
   float RemainingDistance(AgentHandle agent) const;
   // The destination as snapped onto the mesh by SetDestination; nullopt when none is set.
   std::optional<glm::vec3> Destination(AgentHandle agent) const;

@@ -46,14 +46,16 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Builds the mesh from world-space floor triangles (three indices per triangle). Returns
+  // Builds the mesh from world-space triangles (three indices per triangle): the floor, and
+  // any solid geometry on or around it. Up-facing triangles no steeper than the max slope are
+  // walkable; walls, undersides and anything too low to stand under block. Returns
   // false and writes the reason to *error (when given) on bad input: no geometry, an index
   // count that is not a multiple of three, an index out of range, a non-finite vertex, bad
   // settings, an extent too large for one tile, or geometry with no walkable area left after
   // shrinking by the agent radius (for instance degenerate or wrongly wound triangles).
   // Any failed build leaves the mesh invalid (the previous mesh is dropped either way, since
   // it belonged to another arena). Crowds that were given the previous mesh keep using it
-  // until they are given a new one.
+  // until they are given a new one. On success *error is cleared.
   bool Build(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> triangleIndices,
              const NavMeshBuildSettings& settings = {}, std::string* error = nullptr);
 
