@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       22.0,
                       {0.5f, 1.0f, 1.5f}},
         PrimitiveCase{"sphere", [] { return Sphere(0.5f, 32, 24); }, kPi, {0.5f, 0.5f, 0.5f}},
+        PrimitiveCase{
+            "hemisphere", [] { return Hemisphere(1.0f, 48, 16); }, 3.0 * kPi, {1.0f, 1.0f, 1.0f}},
         PrimitiveCase{"cylinder",
                       [] { return Cylinder(0.5f, 2.0f, 48); },
                       FrustumArea(0.5, 0.5, 2.0),

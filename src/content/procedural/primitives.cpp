@@ -89,6 +89,21 @@ engine::MeshData Sphere(float radius, int segments, int rings) {
   return builder.Build();
 }
 
+engine::MeshData Hemisphere(float radius, int segments, int rings, bool capped) {
+  MeshBuilder builder("hemisphere");
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 1);
+  builder.AddGrid(segments, rings, [radius](float u, float v) {
+    const float theta = kTwoPi * u;
+    const float phi = 0.5f * kPi * v;
+    const glm::vec3 normal(std::sin(phi) * std::cos(theta), std::cos(phi),
+                           std::sin(phi) * std::sin(theta));
+    return SurfacePoint{normal * radius, normal, {u, v}};
+  });
+  if (capped) AddCap(builder, radius, 0.0f, segments, false);
+  return builder.Build();
+}
+
 engine::MeshData Cylinder(float radius, float height, int segments, bool capped) {
   engine::MeshData mesh = Frustum(radius, radius, height, segments, capped);
   mesh.name = "cylinder";

@@ -17,6 +17,9 @@ engine::MeshData Box(const glm::vec3& size);
 // A UV sphere; `segments` around Y, `rings` from pole to pole.
 engine::MeshData Sphere(float radius, int segments = 24, int rings = 16);
 
+// The upper half of a sphere, its flat side on y = 0 (closed by a disc facing down if capped).
+engine::MeshData Hemisphere(float radius, int segments = 24, int rings = 8, bool capped = true);
+
 // A cylinder along Y from -height/2 to +height/2.
 engine::MeshData Cylinder(float radius, float height, int segments = 24, bool capped = true);
 
