@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -43,7 +44,13 @@ struct Failure {
 };
 
 Failure FailureOf(sqlite3* db, int code) {
-  return Failure{code, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+  if (db == nullptr) return Failure{code, sqlite3_errstr(code)};
+  Failure failure{code, sqlite3_errmsg(db)};
+  // "unable to open database file" says little on its own; the system's reason says why.
+  if (const int systemError = sqlite3_system_errno(db); systemError != 0) {
+    failure.message += std::string(": ") + std::strerror(systemError);
+  }
+  return failure;
 }
 
 bool IsDamage(const Failure& failure) {
@@ -173,8 +180,8 @@ Failure OpenConnection(const std::string& name, int flags, std::unique_ptr<Conne
   return {};
 }
 
-// Read-write set-up of a file. Checks the file before anything writes to it, so a damaged
-// one is found while it is still exactly as we met it.
+// Read-write set-up of a file. Everything that could refuse the file (damage, a foreign
+// table) is checked before the first write to it, so a refused file stays exactly as it was.
 Failure SetUpForWriting(Connection& connection, ValueMap& values) {
   // SQLite quietly opens a write-protected file for reading only; say so now, not at the first
   // Set.
@@ -184,14 +191,24 @@ Failure SetUpForWriting(Connection& connection, ValueMap& values) {
   std::string check;
   if (Failure failure = connection.Run("PRAGMA quick_check", &check)) return failure;
   if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + check};
+  std::string tables;
+  if (Failure failure = connection.Run(
+          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables)) {
+    return failure;
+  }
+  const bool existing = tables != "0";
+  if (existing) {
+    if (Failure failure = connection.Load(values)) return failure;
+    if (Failure failure = connection.PrepareWrites()) return failure;
+  }
   // WAL: a commit is one append to the log, and a crash mid-write leaves the last commit whole.
   // synchronous=FULL syncs the log on every commit, so a power cut loses nothing that was set
   // either (NORMAL would only survive a crash of the game). Sets are rare; the sync is cheap.
   if (Failure failure = connection.Run("PRAGMA journal_mode=WAL")) return failure;
   if (Failure failure = connection.Run("PRAGMA synchronous=FULL")) return failure;
+  if (existing) return {};
   if (Failure failure = connection.Run(kCreateTable)) return failure;
-  if (Failure failure = connection.PrepareWrites()) return failure;
-  return connection.Load(values);
+  return connection.PrepareWrites();
 }
 
 }  // namespace
@@ -237,7 +254,7 @@ Database::OpenResult Database::OpenFile(const std::filesystem::path& file) {
     return result;
   }
   if (readFailure) {
-    result.problem = "PlayerPrefs: cannot open " + where + " (" + failure.message +
+    result.problem = "PlayerPrefs: cannot use " + where + " (" + failure.message +
                      "); preferences stay in memory for this run.";
     result.values.clear();
     return result;

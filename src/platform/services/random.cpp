@@ -28,6 +28,13 @@ GlobalSeeding& Seeding() {
   return seeding;
 }
 
+std::uint64_t ClockAndProcess() {
+  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  // The process id keeps two game instances started in the same tick apart.
+  return Mix(static_cast<std::uint64_t>(ticks)) ^
+         Mix(static_cast<std::uint64_t>(::getpid()) << 32u);
+}
+
 }  // namespace
 
 Rng::Rng(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) | 1u) {
@@ -39,18 +46,11 @@ Rng::Rng(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) |
 Rng Rng::NewClockSeeded() {
   GlobalSeeding& seeding = Seeding();
   const std::uint64_t count = seeding.counter.fetch_add(1, std::memory_order_relaxed);
-  std::uint64_t base;
-  if (seeding.seeded.load(std::memory_order_acquire)) {
-    base = Mix(seeding.seed.load(std::memory_order_relaxed));
-  } else {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    // The process id keeps two game instances started in the same tick apart.
-    base =
-        Mix(static_cast<std::uint64_t>(ticks)) ^ Mix(static_cast<std::uint64_t>(::getpid()) << 32u);
-  }
+  const std::uint64_t base = seeding.seeded.load(std::memory_order_acquire)
+                                 ? Mix(seeding.seed.load(std::memory_order_relaxed))
+                                 : ClockAndProcess();
   const std::uint64_t seed = Mix(base ^ Mix(count));
-  const std::uint64_t stream = Mix(seed ^ 0x5851f42d4c957f2dULL);
-  return Rng(seed, stream);
+  return Rng(seed, Mix(seed ^ 0x5851f42d4c957f2dULL));
 }
 
 std::uint32_t Rng::NextUInt32() {
@@ -108,7 +108,9 @@ double Rng::NextDouble() {
 }
 
 Rng& Random::Global() {
-  static Rng global = Rng::NewClockSeeded();
+  // Not through NewClockSeeded: first use must not take a number from the counter, or a seeded
+  // run would make different generators depending on when Random was first touched.
+  static Rng global(ClockAndProcess(), Mix(ClockAndProcess()));
   return global;
 }
 

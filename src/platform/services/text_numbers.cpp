@@ -76,11 +76,11 @@ std::string FormatFloat(float value) {
 
 std::optional<int> TryParseInt(std::string_view text) {
   text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  // from_chars takes a '-' itself; after a '+' only digits may follow.
-  if (text.empty() || !(IsDigit(text.front()) || (text.front() == '-' && text.size() > 1))) {
-    return std::nullopt;
-  }
+  // from_chars takes a '-' itself but no '+'; after either sign only digits may follow.
+  const bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
+  const bool minus = !plus && !text.empty() && text.front() == '-';
+  if (text.size() <= (minus ? 1u : 0u) || !IsDigit(text[minus ? 1 : 0])) return std::nullopt;
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
