@@ -222,8 +222,9 @@ Database::OpenResult Database::OpenFile(const std::filesystem::path& file) {
   OpenResult result;
   const std::string where = "\"" + file.string() + "\"";
   std::error_code directoryError;
-  if (file.has_parent_path())
+  if (file.has_parent_path()) {
     std::filesystem::create_directories(file.parent_path(), directoryError);
+  }
 
   std::unique_ptr<Connection> connection;
   Failure failure = OpenConnection(
@@ -235,7 +236,8 @@ Database::OpenResult Database::OpenFile(const std::filesystem::path& file) {
   }
   connection.reset();
   result.values.clear();
-  if (directoryError && !std::filesystem::exists(file)) {
+  std::error_code ignored;  // the error_code forms: nothing here may throw into the game
+  if (directoryError && !std::filesystem::exists(file, ignored)) {
     failure.message += " (creating the folder: " + directoryError.message() + ")";
   }
 

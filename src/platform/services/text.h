@@ -26,7 +26,8 @@ inline int ParseInt(std::string_view text) {
 }
 
 // Decimal floats: blanks around, a leading sign, '.' as the decimal point, an exponent
-// ("1E-05"), and ',' between digits of the whole part as a thousands separator ("1,234.5").
+// ("1E-05"), and ',' between digits of the whole part as a thousands separator ("1,234.5",
+// and so "1,5" reads 15: split a record on ',' before reading its numbers).
 // Values outside float's range, NaN, infinities and hexadecimal forms do not parse.
 std::optional<float> TryParseFloat(std::string_view text);
 inline float ParseFloat(std::string_view text) {
