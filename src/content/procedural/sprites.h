@@ -1,0 +1,47 @@
+#pragma once
+// Interface pictures: the icons of counters, buttons and notices, and the plain sprites that
+// panels, badges and effects are made of. RGBA, anti-aliased, transparent around the shape.
+#include "platform/render/image_data.h"
+
+namespace content::procedural {
+
+enum class IconKind {
+  kCoin,
+  kExperienceStar,
+  kTrophy,
+  kKnockout,  // a skull, for eliminations
+  kLock,
+  kPlay,   // white, for tinting
+  kPause,  // white, for tinting
+  kGear,   // white, for tinting
+  kShopBag,
+  kCalendar,  // the daily mission
+  kVideo,     // a rewarded advert
+};
+
+inline constexpr int kIconSize = 64;
+
+// A square icon, `size` pixels on a side (clamped to 8..1024). The glyph icons (play, pause,
+// gear) are white so the interface tints them; the others carry their own colours and a dark
+// outline so they read on any background.
+engine::ImageData Icon(IconKind kind, int size = kIconSize);
+
+// A white disc filling the square, for round badges and dots.
+engine::ImageData CircleSprite(int size = kIconSize);
+
+// A white rounded rectangle for nine-slice panels and buttons: corners of `PanelSliceBorder`
+// pixels (at the default size), and rows and columns between the borders all alike so the
+// middle stretches without seams.
+inline constexpr int kPanelSliceBorder = 16;
+engine::ImageData PanelSprite(int size = kIconSize);
+// The nine-slice border in pixels for a panel sprite of `size`.
+int PanelSliceBorder(int size = kIconSize);
+
+// A white radial glow fading to nothing at the edge, for highlights behind rewards.
+engine::ImageData GlowSprite(int size = kIconSize);
+
+// An opaque, seamlessly tiling sea texture: blue water with lighter ripples and crests.
+inline constexpr int kWaveTextureSize = 128;
+engine::ImageData WaveTexture(int size = kWaveTextureSize);
+
+}  // namespace content::procedural
