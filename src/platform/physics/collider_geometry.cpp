@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <type_traits>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <string>
+#include <type_traits>
 
 namespace engine::physics::detail {
 namespace {
@@ -23,7 +22,9 @@ glm::vec3 ShapeCenter(const ColliderShape& shape) {
       shape);
 }
 
-bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
+bool Positive(float v) {
+  return std::isfinite(v) && v > 0.0f;
+}
 
 std::string CheckShape(const BoxShape& box, BodyKind) {
   if (!Positive(box.size.x) || !Positive(box.size.y) || !Positive(box.size.z)) {
@@ -63,7 +64,9 @@ std::string CheckShape(const MeshShape& mesh, BodyKind kind) {
 
 }  // namespace
 
-bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool IsUsableRotation(glm::quat q) {
   const bool finite =
@@ -74,7 +77,8 @@ bool IsUsableRotation(glm::quat q) {
 ColliderPlacement PlaceCollider(const ColliderDesc& collider, glm::vec3 bodyScale) {
   ColliderPlacement placement;
   placement.rotation = glm::normalize(collider.localRotation);
-  const glm::vec3 offset = collider.localPosition + placement.rotation * ShapeCenter(collider.shape);
+  const glm::vec3 offset =
+      collider.localPosition + placement.rotation * ShapeCenter(collider.shape);
   placement.origin = bodyScale * offset;
 
   glm::vec3 stretch;  // how much the body scale lengthens each of the shape's axes
@@ -118,8 +122,7 @@ std::string CheckCollider(const ColliderDesc& collider, BodyKind bodyKind) {
   if (!IsUsableRotation(collider.localRotation)) {
     return "local rotation must be a finite, non-zero quaternion";
   }
-  return std::visit([&](const auto& shape) { return CheckShape(shape, bodyKind); },
-                    collider.shape);
+  return std::visit([&](const auto& shape) { return CheckShape(shape, bodyKind); }, collider.shape);
 }
 
 std::string CheckBody(const BodyDesc& body) {

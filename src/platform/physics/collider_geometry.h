@@ -1,10 +1,9 @@
 #pragma once
 // Pure geometry of colliders, kept apart from Bullet: where a collider sits in its body at a
 // given body scale, and whether a description can be built at all.
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/physics/physics_world.h"
 

@@ -13,8 +13,7 @@ bool KeyLess(const A& a, const B& b) {
 
 }  // namespace
 
-void ContactTracker::Update(std::vector<TouchingPair> touching,
-                            std::vector<ContactEvent>& events) {
+void ContactTracker::Update(std::vector<TouchingPair> touching, std::vector<ContactEvent>& events) {
   std::vector<Pair> next;
   next.reserve(touching.size());
   auto old = touching_.begin();
@@ -22,18 +21,21 @@ void ContactTracker::Update(std::vector<TouchingPair> touching,
   while (old != touching_.end() || now != touching.end()) {
     const bool ended = now == touching.end() || (old != touching_.end() && KeyLess(*old, *now));
     if (ended) {
-      events.push_back({old->trigger ? ContactEventKind::TriggerExit
-                                     : ContactEventKind::CollisionExit,
-                        old->colliderA, old->colliderB, old->bodyA, old->bodyB, {}});
+      events.push_back(
+          {old->trigger ? ContactEventKind::TriggerExit : ContactEventKind::CollisionExit,
+           old->colliderA,
+           old->colliderB,
+           old->bodyA,
+           old->bodyB,
+           {}});
       ++old;
       continue;
     }
     const bool began = old == touching_.end() || KeyLess(*now, *old);
     if (began) {
-      events.push_back({now->trigger ? ContactEventKind::TriggerEnter
-                                     : ContactEventKind::CollisionEnter,
-                        now->colliderA, now->colliderB, now->bodyA, now->bodyB,
-                        std::move(now->points)});
+      events.push_back(
+          {now->trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter,
+           now->colliderA, now->colliderB, now->bodyA, now->bodyB, std::move(now->points)});
     } else {
       ++old;  // still touching: nothing to report
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -13,67 +14,41 @@
 #include <unordered_set>
 #include <utility>
 
-#include <glm/geometric.hpp>
-
+#include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider_geometry.h"
+#include "platform/physics/collision_groups.h"
 #include "platform/physics/contact_tracker.h"
 
 namespace engine::physics {
 namespace {
 
-// Broadphase groups. Bullet pairs two objects only when each one's group is in the other's
-// mask, so the masks below must agree both ways (checked by the static_assert). The defaults
-// Bullet picks by itself would make kinematic bodies ignore static triggers.
-enum Group : int {
-  kNoGroup = 0,             // a moving body without solid colliders: touches nothing
-  kDynamicSolid = 1 << 0,   // also the group Bullet gives ray casts, so every mask holds it
-  kStaticSolid = 1 << 1,
-  kKinematicSolid = 1 << 2,
-  kStaticTrigger = 1 << 4,
-  kMovingTrigger = 1 << 6,  // triggers that ride on dynamic or kinematic bodies
-};
-constexpr int kEveryGroup =
-    kDynamicSolid | kStaticSolid | kKinematicSolid | kStaticTrigger | kMovingTrigger;
-
-constexpr int MaskOf(int group) {
-  switch (group) {
-    case kDynamicSolid:
-    case kMovingTrigger:
-      return kEveryGroup;
-    case kStaticSolid:  // nothing between two static colliders, nor with kinematic solids
-      return kDynamicSolid | kMovingTrigger;
-    case kKinematicSolid:
-      return kDynamicSolid | kStaticTrigger | kMovingTrigger;
-    case kStaticTrigger:
-      return kDynamicSolid | kKinematicSolid | kMovingTrigger;
-    default:
-      return 0;
-  }
-}
-
-constexpr bool MasksAgree() {
-  const int groups[] = {kDynamicSolid, kStaticSolid, kKinematicSolid, kStaticTrigger,
-                        kMovingTrigger};
-  for (int a : groups) {
-    for (int b : groups) {
-      if (((MaskOf(a) & b) != 0) != ((MaskOf(b) & a) != 0)) return false;
-    }
-  }
-  return true;
-}
-static_assert(MasksAgree());
+using detail::kDynamicSolid;
+using detail::kKinematicSolid;
+using detail::kMovingTrigger;
+using detail::kNoGroup;
+using detail::kStaticSolid;
+using detail::kStaticTrigger;
+using detail::MaskOf;
 
 constexpr int kGyroscopicFlags = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT |
                                  BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
                                  BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
 
-btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 ToBt(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(glm::quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
 btTransform ToBt(glm::vec3 position, glm::quat rotation) {
   return btTransform(ToBt(rotation), ToBt(position));
 }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+glm::vec3 ToGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
 btVector3 Factors(glm::bvec3 frozen) {
   return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
 }
@@ -131,48 +106,6 @@ void ApplyShapeScaling(Collider& collider, glm::vec3 bodyScale) {
   collider.shape->setLocalScaling(ToBt(placement.shapeScaling));
 }
 
-std::unique_ptr<btConvexInternalShape> MakeCapsule(const CapsuleShape& capsule) {
-  const float between = std::max(0.0f, capsule.height - 2.0f * capsule.radius);
-  switch (capsule.axis) {
-    case Axis::X:
-      return std::make_unique<btCapsuleShapeX>(capsule.radius, between);
-    case Axis::Z:
-      return std::make_unique<btCapsuleShapeZ>(capsule.radius, between);
-    case Axis::Y:
-      break;
-  }
-  return std::make_unique<btCapsuleShape>(capsule.radius, between);
-}
-
-void BuildShape(Collider& collider) {
-  std::visit(
-      [&](auto& shape) {
-        using Shape = std::decay_t<decltype(shape)>;
-        if constexpr (std::is_same_v<Shape, BoxShape>) {
-          const glm::vec3 half = shape.size * 0.5f;
-          auto box = std::make_unique<btBoxShape>(ToBt(half));
-          // Bullet keeps the margin inside the box; thin boxes need a thinner one.
-          const float thinnest = std::min({half.x, half.y, half.z});
-          box->setMargin(std::min(box->getMargin(), 0.5f * thinnest));
-          collider.shape = std::move(box);
-        } else if constexpr (std::is_same_v<Shape, SphereShape>) {
-          collider.shape = std::make_unique<btSphereShape>(shape.radius);
-        } else if constexpr (std::is_same_v<Shape, CapsuleShape>) {
-          collider.shape = MakeCapsule(shape);
-        } else {
-          collider.triangles = std::make_unique<btTriangleMesh>();
-          for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
-            collider.triangles->addTriangle(ToBt(shape.vertices[shape.indices[i]]),
-                                            ToBt(shape.vertices[shape.indices[i + 1]]),
-                                            ToBt(shape.vertices[shape.indices[i + 2]]));
-          }
-          collider.shape = std::make_unique<btBvhTriangleMeshShape>(collider.triangles.get(), true);
-          shape = MeshShape{};
-        }
-      },
-      collider.desc.shape);
-}
-
 // Ray casts that can skip triggers and remember which compound child they hit.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, bool withTriggers)
@@ -217,7 +150,9 @@ int ColliderIdOf(const ObjectTag& tag, int childIndex) {
   return children[static_cast<std::size_t>(childIndex)]->desc.id;
 }
 
-std::string Describe(BodyHandle body) { return "body " + std::to_string(body.value); }
+std::string Describe(BodyHandle body) {
+  return "body " + std::to_string(body.value);
+}
 
 }  // namespace
 
@@ -268,9 +203,11 @@ struct PhysicsWorld::Impl {
     collider.inWorld = false;
   }
 
-  // Moves the colliders that are objects of their own to the body's current pose.
-  void SyncOwnObjects(Body& body) {
-    const btTransform base = body.WorldTransform();
+  // Moves the colliders that are objects of their own to the body's pose, or for a kinematic
+  // body about to step, to the pose Bullet will move it to (its motion state).
+  void SyncOwnObjects(Body& body, bool beforeStep = false) {
+    btTransform base = body.WorldTransform();
+    if (beforeStep) body.motion->getWorldTransform(base);
     for (auto& collider : body.colliders) {
       if (!collider->object) continue;
       collider->object->setWorldTransform(base * LocalTransform(*collider, body.scale));
@@ -344,7 +281,27 @@ struct PhysicsWorld::Impl {
     AddRigid(body);
   }
 
+  // Drops the contact points of the manifolds the predicate picks; the next step's narrow
+  // phase fills them afresh. Bullet only refreshes old points, and a point made deep inside
+  // another shape stays "touching" while the shapes part along its normal, until the
+  // broadphase gets round to dropping the pair (several steps later).
+  template <typename Predicate>
+  void ClearManifolds(Predicate picks) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      const auto* tag0 = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
+      const auto* tag1 = static_cast<const ObjectTag*>(manifold->getBody1()->getUserPointer());
+      if (tag0 != nullptr && tag1 != nullptr && picks(*tag0, *tag1)) manifold->clearManifold();
+    }
+  }
+
   void Teleport(Body& body, const btTransform& transform) {
+    if (transform.getOrigin() != body.WorldTransform().getOrigin()) {
+      // Contacts from the old place mean nothing at the new one.
+      ClearManifolds([&body](const ObjectTag& a, const ObjectTag& b) {
+        return a.body == &body || b.body == &body;
+      });
+    }
     if (body.rigid) {
       body.rigid->setCenterOfMassTransform(transform);
       body.motion->setWorldTransform(transform);
@@ -492,7 +449,9 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
   }
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::Gravity() const {
+  return impl_->gravity;
+}
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders) {
   Impl& w = *impl_;
@@ -518,7 +477,9 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc, std::span<const Collid
     auto collider = std::make_unique<Collider>();
     collider->desc = colliderDesc;
     collider->tag = {body.get(), colliderDesc.id, colliderDesc.isTrigger};
-    BuildShape(*collider);
+    detail::BulletShape built = detail::BuildBulletShape(collider->desc.shape);
+    collider->triangles = std::move(built.triangles);
+    collider->shape = std::move(built.shape);
     ApplyShapeScaling(*collider, body->scale);
     if (!moving || colliderDesc.isTrigger) {
       collider->object = std::make_unique<btCollisionObject>();
@@ -531,8 +492,8 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc, std::span<const Collid
         collider->object->forceActivationState(DISABLE_DEACTIVATION);
       }
       collider->object->setCollisionFlags(flags);
-      collider->group = moving ? kMovingTrigger
-                               : (colliderDesc.isTrigger ? kStaticTrigger : kStaticSolid);
+      collider->group =
+          moving ? kMovingTrigger : (colliderDesc.isTrigger ? kStaticTrigger : kStaticSolid);
     }
     w.colliders.emplace(colliderDesc.id, collider.get());
     body->colliders.push_back(std::move(collider));
@@ -559,7 +520,9 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
   impl_->bodies.erase(handle.value);
 }
 
-bool PhysicsWorld::IsAlive(BodyHandle body) const { return impl_->bodies.contains(body.value); }
+bool PhysicsWorld::IsAlive(BodyHandle body) const {
+  return impl_->bodies.contains(body.value);
+}
 
 BodyKind PhysicsWorld::Kind(BodyHandle handle) const {
   const Body* body = impl_->Find(handle, "Kind");
@@ -733,7 +696,8 @@ void PhysicsWorld::SetColliderEnabled(int colliderId, bool enabled) {
   if (!collider.object) {
     w.RebuildRigidShape(body);
   } else if (enabled) {
-    collider.object->setWorldTransform(body.WorldTransform() * LocalTransform(collider, body.scale));
+    collider.object->setWorldTransform(body.WorldTransform() *
+                                       LocalTransform(collider, body.scale));
     w.AddObject(collider);
   } else {
     w.RemoveObject(collider);
@@ -761,6 +725,12 @@ bool PhysicsWorld::IsTouching(int colliderA, int colliderB) const {
 void PhysicsWorld::Step() {
   Impl& w = *impl_;
   w.events.clear();
+  // Triggers push nothing, so their points carry no solver history worth keeping: refill
+  // them every step so that an overlap ends the step the shapes part.
+  w.ClearManifolds([](const ObjectTag& a, const ObjectTag& b) { return a.trigger || b.trigger; });
+  for (auto& [value, body] : w.bodies) {
+    if (body->kind == BodyKind::Kinematic) w.SyncOwnObjects(*body, /*beforeStep=*/true);
+  }
   w.world.stepSimulation(kFixedStep, 0);
   for (auto& [value, body] : w.bodies) {
     if (body->rigid) w.SyncOwnObjects(*body);  // triggers ride along with their bodies
@@ -768,7 +738,9 @@ void PhysicsWorld::Step() {
   w.tracker.Update(w.CollectTouching(), w.events);
 }
 
-std::span<const ContactEvent> PhysicsWorld::Events() const { return impl_->events; }
+std::span<const ContactEvent> PhysicsWorld::Events() const {
+  return impl_->events;
+}
 
 std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
                                             float maxDistance, bool hitTriggers) const {

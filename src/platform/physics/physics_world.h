@@ -15,6 +15,10 @@
 //    pointers or by Bullet's internal order.
 // Manifolds read after a step describe positions at the start of that step, so an event
 // arrives one step after the surfaces came within reach (about 2 cm before they touch).
+// Bullet keeps old contact points while they stay plausible; a point made deep inside a
+// trigger volume stays plausible while the shapes part straight along its normal (a cat
+// dropping out of the map's volume). Trigger pairs carry nothing the solver needs, so their
+// points are rebuilt every step and a trigger overlap ends in the step the shapes part.
 //
 // A pair ends silently, with no Exit, when one of its colliders is disabled or its body is
 // destroyed: the game only hears about separations that really happened, and hiding or
@@ -27,15 +31,14 @@
 // seconds; the caller keeps the frame accumulator.
 #include <cstdint>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 namespace engine::physics {
 
@@ -52,7 +55,7 @@ struct BodyHandle {
 enum class BodyKind {
   Static,     // colliders only, never moves by itself; moved only by SetPose
   Dynamic,    // simulated: gravity, forces, contacts
-  Kinematic,  // moved only by SetPose; pushes dynamic bodies, is not pushed
+  Kinematic,  // moved only by SetPose and MoveKinematic; pushes dynamic bodies, is not pushed
 };
 
 enum class Axis { X, Y, Z };
@@ -106,8 +109,8 @@ struct Pose {
 enum class ContactEventKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};   // world, midway between the two surfaces
-  glm::vec3 normal{0.0f};  // world, unit, pointing from collider B towards collider A
+  glm::vec3 point{0.0f};    // world, midway between the two surfaces
+  glm::vec3 normal{0.0f};   // world, unit, pointing from collider B towards collider A
   float separation = 0.0f;  // distance between the surfaces; negative when they overlap
 };
 
@@ -167,7 +170,10 @@ class PhysicsWorld {
   BodyKind Kind(BodyHandle body) const;  // Kinematic while SetKinematic(true) holds
 
   // Teleport: the body is there now (ray casts see it at once) and moves from there at the
-  // next step. Dynamic bodies keep their velocities. The rotation is used as given.
+  // next step. Dynamic bodies keep their velocities. The rotation is used as given. When the
+  // position changes, the body's contact points are dropped (they describe the old place and
+  // would shove it); touching pairs found again by the next step report nothing new. Setting
+  // only a new rotation keeps them, so turning a body every frame costs no contact history.
   void SetPose(BodyHandle body, glm::vec3 position, glm::quat rotation);
   Pose GetPose(BodyHandle body) const;
   // Kinematic bodies only: travel to the pose during the next step with the velocity that

@@ -1,0 +1,66 @@
+#include "platform/physics/bullet_shapes.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace engine::physics::detail {
+namespace {
+
+btVector3 ToBt(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+
+std::unique_ptr<btCollisionShape> MakeCapsule(const CapsuleShape& capsule) {
+  // Bullet measures a capsule between the centres of its caps.
+  const float between = std::max(0.0f, capsule.height - 2.0f * capsule.radius);
+  switch (capsule.axis) {
+    case Axis::X:
+      return std::make_unique<btCapsuleShapeX>(capsule.radius, between);
+    case Axis::Z:
+      return std::make_unique<btCapsuleShapeZ>(capsule.radius, between);
+    case Axis::Y:
+      break;
+  }
+  return std::make_unique<btCapsuleShape>(capsule.radius, between);
+}
+
+std::unique_ptr<btCollisionShape> MakeBox(const BoxShape& box) {
+  const glm::vec3 half = box.size * 0.5f;
+  auto shape = std::make_unique<btBoxShape>(ToBt(half));
+  // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+  const float thinnest = std::min({half.x, half.y, half.z});
+  shape->setMargin(std::min(shape->getMargin(), 0.5f * thinnest));
+  return shape;
+}
+
+}  // namespace
+
+BulletShape BuildBulletShape(ColliderShape& shape) {
+  BulletShape built;
+  std::visit(
+      [&](auto& s) {
+        using Shape = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<Shape, BoxShape>) {
+          built.shape = MakeBox(s);
+        } else if constexpr (std::is_same_v<Shape, SphereShape>) {
+          built.shape = std::make_unique<btSphereShape>(s.radius);
+        } else if constexpr (std::is_same_v<Shape, CapsuleShape>) {
+          built.shape = MakeCapsule(s);
+        } else {
+          built.triangles = std::make_unique<btTriangleMesh>();
+          for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3) {
+            built.triangles->addTriangle(ToBt(s.vertices[s.indices[i]]),
+                                         ToBt(s.vertices[s.indices[i + 1]]),
+                                         ToBt(s.vertices[s.indices[i + 2]]));
+          }
+          built.shape = std::make_unique<btBvhTriangleMeshShape>(built.triangles.get(), true);
+          s = MeshShape{};
+        }
+      },
+      shape);
+  return built;
+}
+
+}  // namespace engine::physics::detail
