@@ -1,0 +1,169 @@
+#include "app/desktop/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::desktop {
+namespace {
+
+float Sanitize(float volume) { return std::isfinite(volume) ? std::max(volume, 0.0f) : 0.0f; }
+
+bool Mixable(const AudioClip* clip) {
+  return clip != nullptr && (clip->channels == 1 || clip->channels == 2) && clip->sampleRate > 0 &&
+         clip->samples.size() >= static_cast<std::size_t>(clip->channels);
+}
+
+// Adds one voice into the buffer; returns false once it has ended.
+bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
+  const AudioClip* clip = voice.clip.get();
+  if (!Mixable(clip)) return false;
+  const std::size_t channels = static_cast<std::size_t>(clip->channels);
+  const std::size_t frames = clip->samples.size() / channels;
+  const double length = static_cast<double>(frames);
+  const double step = static_cast<double>(clip->sampleRate) / outputRate;
+  const float gain = Sanitize(voice.volume) * master;
+  const float* samples = clip->samples.data();
+  double position = voice.position;
+  if (position < 0.0 || !std::isfinite(position)) position = 0.0;
+
+  for (std::size_t frame = 0; frame + 1 < out.size(); frame += 2) {
+    if (position >= length) {
+      if (!voice.loop) {
+        voice.position = length;
+        return false;
+      }
+      position = std::fmod(position, length);
+    }
+    const std::size_t index = static_cast<std::size_t>(position);
+    const float t = static_cast<float>(position - static_cast<double>(index));
+    // The sample after the last is the first when looping and silence otherwise.
+    const std::size_t following = index + 1 < frames ? index + 1 : 0;
+    const bool hasFollowing = index + 1 < frames || voice.loop;
+    for (std::size_t side = 0; side < 2; ++side) {
+      const std::size_t channel = channels == 1 ? 0 : side;
+      const float a = samples[index * channels + channel];
+      const float b = hasFollowing ? samples[following * channels + channel] : 0.0f;
+      out[frame + side] += (a + (b - a) * t) * gain;
+    }
+    position += step;
+  }
+  if (position >= length && !voice.loop) {
+    voice.position = length;
+    return false;
+  }
+  voice.position = voice.loop && position >= length ? std::fmod(position, length) : position;
+  return true;
+}
+
+}  // namespace
+
+void MixVoices(std::span<Voice> voices, std::span<float> stereoOut, int outputRate,
+               float masterVolume) {
+  std::fill(stereoOut.begin(), stereoOut.end(), 0.0f);
+  if (outputRate <= 0) return;
+  const float master = Sanitize(masterVolume);
+  for (Voice& voice : voices) {
+    if (!voice.playing) continue;
+    if (!MixOne(voice, stereoOut, outputRate, master)) voice.playing = false;
+  }
+  for (float& sample : stereoOut) sample = std::clamp(sample, -1.0f, 1.0f);
+}
+
+VoiceTable::VoiceTable(std::size_t capacity) : voices_(std::max<std::size_t>(capacity, 1)) {}
+
+VoiceId VoiceTable::Play(SharedClip clip, float volume, bool loop) {
+  if (!Mixable(clip.get())) return kNoVoice;
+  Voice* slot = nullptr;
+  for (Voice& voice : voices_) {
+    if (!voice.playing) {
+      slot = &voice;
+      break;
+    }
+  }
+  if (slot == nullptr) {
+    for (Voice& voice : voices_) {
+      if (!voice.loop && (slot == nullptr || voice.id < slot->id)) slot = &voice;
+    }
+  }
+  if (slot == nullptr) return kNoVoice;
+  const VoiceId id = nextId_++;
+  if (nextId_ == kNoVoice) nextId_ = 1;
+  slot->clip = std::move(clip);
+  slot->id = id;
+  slot->position = 0.0;
+  slot->volume = Sanitize(volume);
+  slot->loop = loop;
+  slot->playing = true;
+  return id;
+}
+
+Voice* VoiceTable::Find(VoiceId id) {
+  if (id == kNoVoice) return nullptr;
+  for (Voice& voice : voices_) {
+    if (voice.id == id) return &voice;
+  }
+  return nullptr;
+}
+
+const Voice* VoiceTable::Find(VoiceId id) const {
+  return const_cast<VoiceTable*>(this)->Find(id);
+}
+
+void VoiceTable::Stop(VoiceId id) {
+  if (Voice* voice = Find(id)) voice->playing = false;
+}
+
+void VoiceTable::StopAll() {
+  for (Voice& voice : voices_) voice.playing = false;
+}
+
+void VoiceTable::SetVolume(VoiceId id, float volume) {
+  if (Voice* voice = Find(id)) voice->volume = Sanitize(volume);
+}
+
+bool VoiceTable::IsPlaying(VoiceId id) const {
+  const Voice* voice = Find(id);
+  return voice != nullptr && voice->playing;
+}
+
+std::size_t VoiceTable::PlayingCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
+}
+
+void VoiceTable::SetMasterVolume(float volume) { master_ = Sanitize(volume); }
+
+void VoiceTable::Mix(std::span<float> stereoOut, int outputRate) {
+  MixVoices(voices_, stereoOut, outputRate, master_);
+}
+
+void VoiceTable::TakeEndedClips(std::vector<SharedClip>& out) {
+  for (Voice& voice : voices_) {
+    if (!voice.playing && voice.clip) out.push_back(std::move(voice.clip));
+  }
+}
+
+SharedClip TestTone(float frequency, double seconds, int sampleRate, float amplitude) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "test tone";
+  clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
+  clip->channels = 1;
+  const double duration = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 60.0) : 0.0;
+  const std::size_t count = static_cast<std::size_t>(duration * clip->sampleRate);
+  const double fade = std::min(0.005 * clip->sampleRate, count / 2.0);
+  clip->samples.resize(count);
+  constexpr double kTwoPi = 6.283185307179586;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double t = static_cast<double>(i) / clip->sampleRate;
+    double envelope = 1.0;
+    if (fade > 0.0) {
+      envelope = std::min({1.0, static_cast<double>(i) / fade,
+                           static_cast<double>(count - 1 - i) / fade});
+    }
+    clip->samples[i] =
+        static_cast<float>(amplitude * envelope * std::sin(kTwoPi * frequency * t));
+  }
+  return clip;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,275 @@
+#include "app/desktop/renderer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "app/desktop/gl_internal.h"
+#include "app/desktop/png_io.h"
+#include "platform/services/log.h"
+
+namespace engine::desktop {
+namespace {
+
+// A framebuffer with a colour and a depth attachment. Multisampled ones hold renderbuffers;
+// single-sampled ones a colour texture that can be shown or read back.
+struct Framebuffer {
+  GLuint fbo = 0;
+  GLuint colorTexture = 0;
+  GLuint colorBuffer = 0;
+  GLuint depthBuffer = 0;
+  glm::ivec2 size{0};
+  int samples = 0;
+
+  Framebuffer() = default;
+  Framebuffer(const Framebuffer&) = delete;
+  Framebuffer& operator=(const Framebuffer&) = delete;
+  Framebuffer(Framebuffer&& other) noexcept { *this = std::move(other); }
+  Framebuffer& operator=(Framebuffer&& other) noexcept {
+    std::swap(fbo, other.fbo);
+    std::swap(colorTexture, other.colorTexture);
+    std::swap(colorBuffer, other.colorBuffer);
+    std::swap(depthBuffer, other.depthBuffer);
+    std::swap(size, other.size);
+    std::swap(samples, other.samples);
+    return *this;
+  }
+  ~Framebuffer() { Release(); }
+
+  void Release() {
+    if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+    if (colorTexture != 0) glDeleteTextures(1, &colorTexture);
+    if (colorBuffer != 0) glDeleteRenderbuffers(1, &colorBuffer);
+    if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
+    fbo = colorTexture = colorBuffer = depthBuffer = 0;
+    size = glm::ivec2(0);
+  }
+
+  // Makes it this size (no-op when it already is); false when the driver refuses.
+  bool Ensure(glm::ivec2 wanted, int wantedSamples, bool withDepth) {
+    wanted = glm::max(wanted, glm::ivec2(1));
+    if (fbo != 0 && size == wanted && samples == wantedSamples) return true;
+    Release();
+    size = wanted;
+    samples = wantedSamples;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (samples > 1) {
+      glGenRenderbuffers(1, &colorBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                colorBuffer);
+    } else {
+      glGenTextures(1, &colorTexture);
+      glBindTexture(GL_TEXTURE_2D, colorTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture,
+                             0);
+    }
+    if (withDepth) {
+      glGenRenderbuffers(1, &depthBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+      if (samples > 1) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                         size.y);
+      } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+      }
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                depthBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+      // A new target shows nothing until a view draws into it.
+      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      glClear(GL_COLOR_BUFFER_BIT | (withDepth ? GL_DEPTH_BUFFER_BIT : 0));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Release();
+    return complete;
+  }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  Window* window = nullptr;
+  int samples = 0;
+  gl::Resources resources;
+  gl::ScenePass scene;
+  gl::UiPass ui;
+  Framebuffer screen;    // drawn into, multisampled
+  Framebuffer resolved;  // the finished frame, read by screenshots
+  std::map<RenderTargetId, Framebuffer> targets;
+  RendererStats stats;
+  std::vector<TextRun> measureRuns;
+
+  bool DeclareTargets(const FrameDescription& frame) {
+    std::set<RenderTargetId> declared;
+    for (const RenderTargetDescription& target : frame.renderTargets) {
+      if (target.id <= kScreen) {
+        gl::LogOnce("render target ids start at 1; " + std::to_string(target.id) + " is ignored");
+        continue;
+      }
+      const glm::ivec2 size = glm::clamp(target.size, glm::ivec2(1), glm::ivec2(4096));
+      if (!targets[target.id].Ensure(size, 0, true)) {
+        gl::LogOnce("render target " + std::to_string(target.id) + " cannot be made");
+        targets.erase(target.id);
+        continue;
+      }
+      declared.insert(target.id);
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+      it = declared.count(it->first) != 0 ? std::next(it) : targets.erase(it);
+    }
+    return true;
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererOptions& options,
+                                           std::string& error) {
+  std::unique_ptr<Renderer> self(new Renderer());
+  Impl& impl = *self->impl_;
+  impl.window = &window;
+  if (!impl.resources.samplers.Create() || !impl.resources.textures.CreateBuiltins()) {
+    error = "cannot create textures and samplers";
+    return nullptr;
+  }
+  if (!impl.scene.Create(error) || !impl.ui.Create(error)) return nullptr;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  impl.samples = std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
+  if (impl.samples < 2) impl.samples = 0;
+  std::string fontError;
+  if (!impl.resources.glyphs.Open(options.fontPath, fontError)) {
+    Log::Error("renderer: " + fontError + "; texts are left out");
+  }
+  Impl* raw = &impl;
+  impl.resources.renderTargetTexture = [raw](RenderTargetId id) -> gl::Handle {
+    auto found = raw->targets.find(id);
+    return found == raw->targets.end() ? 0 : found->second.colorTexture;
+  };
+  return self;
+}
+
+void Renderer::Draw(const FrameDescription& frame) {
+  Impl& impl = *impl_;
+  impl.resources.drawCalls = 0;
+  impl.resources.glyphs.BeginFrame();
+  const glm::ivec2 drawable = glm::max(impl.window->DrawableSize(), glm::ivec2(1));
+  if (!impl.screen.Ensure(drawable, impl.samples, true)) {
+    // Some drivers refuse multisampling at some sizes; fall back to none.
+    impl.samples = 0;
+    if (!impl.screen.Ensure(drawable, 0, true)) {
+      gl::LogOnce("cannot make the screen framebuffer; nothing is drawn");
+      return;
+    }
+  }
+  if (!impl.resolved.Ensure(drawable, 0, false)) {
+    gl::LogOnce("cannot make the resolve framebuffer; nothing is drawn");
+    return;
+  }
+  impl.DeclareTargets(frame);
+
+  // Cameras with a render target first, so interface images show this frame's picture.
+  for (const View3D& view : frame.views) {
+    if (view.target == kScreen) continue;
+    auto target = impl.targets.find(view.target);
+    if (target == impl.targets.end()) {
+      gl::LogOnce("a view draws into render target " + std::to_string(view.target) +
+                  ", which the frame does not declare; it is skipped");
+      continue;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target->second.fbo);
+    impl.scene.Draw(view, target->second.size, impl.resources);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, impl.screen.fbo);
+  glViewport(0, 0, drawable.x, drawable.y);
+  const glm::vec4& clear = frame.screenClearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const View3D& view : frame.views) {
+    if (view.target == kScreen) impl.scene.Draw(view, drawable, impl.resources);
+  }
+  impl.ui.Draw(frame.ui, drawable, impl.resources);
+
+  // Resolve the samples into the finished frame, then show it.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.screen.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl.resolved.fbo);
+  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.resolved.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  impl.resources.meshes.ReleaseUnreferenced();
+  impl.resources.textures.ReleaseUnreferenced();
+  impl.stats.drawCalls = impl.resources.drawCalls;
+  ++impl.stats.framesDrawn;
+}
+
+ImageData Renderer::ReadScreen() const {
+  ImageData image;
+  image.name = "screen";
+  const Framebuffer& frame = impl_->resolved;
+  if (frame.fbo == 0 || impl_->stats.framesDrawn == 0) return image;
+  image.width = frame.size.x;
+  image.height = frame.size.y;
+  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.width) * image.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  image.rgba.resize(bottomUp.size());
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y) {
+    std::copy_n(bottomUp.data() + static_cast<std::size_t>(image.height - 1 - y) * row, row,
+                image.rgba.data() + static_cast<std::size_t>(y) * row);
+  }
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+bool Renderer::Screenshot(const std::string& path, std::string& error) const {
+  const ImageData image = ReadScreen();
+  if (!image.Valid()) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  return WritePng(path, image, error);
+}
+
+glm::vec2 Renderer::MeasureText(const UiText& text) {
+  if (!impl_->resources.glyphs.Ready()) return glm::vec2(0.0f);
+  return gl::UiPass::LayOut(text, impl_->measureRuns, impl_->resources.glyphs).size;
+}
+
+bool Renderer::HasFont() const { return impl_->resources.glyphs.Ready(); }
+
+RendererStats Renderer::Stats() const {
+  RendererStats stats = impl_->stats;
+  stats.meshesOnGpu = impl_->resources.meshes.Size();
+  stats.texturesOnGpu = impl_->resources.textures.Size();
+  stats.renderTargets = impl_->targets.size();
+  stats.glyphsCached = impl_->resources.glyphs.CachedCount();
+  stats.glyphsRasterised = impl_->resources.glyphs.RasterisedCount();
+  return stats;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,69 @@
+#pragma once
+// Draws a FrameDescription with OpenGL 3.3 core into a Window, and reads frames back.
+//
+// Per frame: Renderer::Draw(frame), then Window::Present(). Draw renders into the renderer's
+// own framebuffer (multisampled) and copies it to the window, so Screenshot and ReadScreen
+// work at any time after a Draw and always show the last frame drawn.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "app/desktop/frame_description.h"
+#include "app/desktop/window.h"
+#include "platform/render/image_data.h"
+
+namespace engine::desktop {
+
+struct RendererOptions {
+  // A font with Chinese glyphs; the first face of a collection is used.
+  std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  int msaaSamples = 4;  // 0 or 1 for none; capped at what the driver offers
+};
+
+// Counters for tests and the debug overlay.
+struct RendererStats {
+  int drawCalls = 0;  // in the last frame
+  std::size_t meshesOnGpu = 0;
+  std::size_t texturesOnGpu = 0;  // images, not render targets or glyph pages
+  std::size_t renderTargets = 0;
+  std::size_t glyphsCached = 0;
+  std::uint64_t glyphsRasterised = 0;  // since start; unchanged by frames that repeat text
+  std::uint64_t framesDrawn = 0;
+};
+
+class Renderer {
+ public:
+  // Needs the window's GL context current (it is, on the thread that made the window).
+  // Nothing and a message when the GL set-up fails. A missing font is not fatal: texts are
+  // then left out and logged once.
+  static std::unique_ptr<Renderer> Create(Window& window, const RendererOptions& options,
+                                          std::string& error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Draw(const FrameDescription& frame);
+
+  // The last frame drawn as an opaque RGBA image, rows top to bottom.
+  ImageData ReadScreen() const;
+  // Writes ReadScreen() as a PNG. False and a message when there is no frame yet or the file
+  // cannot be written.
+  bool Screenshot(const std::string& path, std::string& error) const;
+
+  // The size the text takes when drawn (its rect's width wraps it when text.wrap; the rect's
+  // position and height do not matter). Zero for empty text or without a font.
+  glm::vec2 MeasureText(const UiText& text);
+
+  bool HasFont() const;
+  RendererStats Stats() const;
+
+ private:
+  Renderer();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,404 @@
+// The 3D views: lit meshes, then everything transparent back to front (meshes, sprites,
+// particles).
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/desktop/camera_math.h"
+#include "app/desktop/gl_internal.h"
+
+namespace engine::desktop::gl {
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvScale + uUvOffset;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// A soft toy look: wrapped diffuse so shadow sides keep their colour, a sky/ground ambient,
+// a faint highlight, a rim that lifts silhouettes off the background, and distance fog.
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRim;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+  if (uTextured != 0) base *= texture(uTexture, vUv);
+  vec3 rgb = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uCamera - vWorld);
+    float facing = dot(n, uToLight);
+    float diffuse = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
+    vec3 halfway = normalize(uToLight + toEye);
+    float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.12 * step(0.0, facing);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
+    vec3 ambient = uAmbient * mix(0.75, 1.15, 0.5 + 0.5 * n.y);
+    rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * (highlight + rim);
+    if (uFog != 0) {
+      float amount = clamp((length(uCamera - vWorld) - uFogRange.x) /
+                           max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+      rgb = mix(rgb, uFogColor, amount);
+    }
+  }
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kQuadFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+  vec4 color = vColor * texture(uTexture, vUv);
+  if (uFog != 0) {
+    float amount = clamp((length(uCamera - vWorld) - uFogRange.x) /
+                         max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    color.rgb = mix(color.rgb, uFogColor, amount);
+  }
+  if (color.a <= 0.002) discard;
+  fragColor = color;
+}
+)";
+
+void StraightAlphaBlending() {
+  glEnable(GL_BLEND);
+  // Colour blends by alpha; the target's alpha accumulates coverage so a render target shown
+  // in the interface keeps its see-through parts.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+bool IsTransparent(const MeshItem& item) { return item.transparent || item.color.a < 0.999f; }
+
+}  // namespace
+
+ScenePass::~ScenePass() {
+  if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
+  if (quadBuffer_ != 0) glDeleteBuffers(1, &quadBuffer_);
+}
+
+bool ScenePass::Create(std::string& error) {
+  if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+  if (!worldQuadProgram_.Build("world quad", kQuadVertex, kQuadFragment, error)) return false;
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glGenBuffers(1, &quadBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(WorldVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(WorldVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(WorldVertex, color)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void ScenePass::DrawMesh(const MeshItem& item, Resources& resources) {
+  const GpuMesh& mesh = resources.meshes.Get(item.mesh);
+  if (!mesh.valid) return;
+  meshProgram_.Set("uModel", item.model);
+  meshProgram_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+  meshProgram_.Set("uColor", item.color);
+  meshProgram_.Set("uUnlit", item.unlit ? 1 : 0);
+  meshProgram_.Set("uUvScale", item.textureScale);
+  meshProgram_.Set("uUvOffset", item.textureOffset);
+  meshProgram_.Set("uTextured", item.texture ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, resources.textures.Get(item.texture));
+  glBindSampler(0, resources.samplers.repeatMipmapped);
+  if (item.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    // A mirroring scale turns the winding over.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+  }
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++resources.drawCalls;
+}
+
+void ScenePass::AppendSprite(const SpriteItem& sprite, const glm::quat& cameraRotation,
+                             std::vector<WorldVertex>& out) const {
+  glm::vec3 right{1, 0, 0};
+  glm::vec3 up{0, 1, 0};
+  if (sprite.billboard) {
+    const float roll = glm::radians(sprite.rollDegrees);
+    const glm::vec3 cameraRight = CameraRight(cameraRotation);
+    const glm::vec3 cameraUp = CameraUp(cameraRotation);
+    // Positive roll turns the sprite counter-clockwise as seen.
+    right = cameraRight * std::cos(roll) + cameraUp * std::sin(roll);
+    up = cameraUp * std::cos(roll) - cameraRight * std::sin(roll);
+  } else {
+    right = sprite.rotation * right;
+    up = sprite.rotation * up;
+  }
+  const float x0 = -sprite.pivot.x * sprite.size.x;
+  const float x1 = (1.0f - sprite.pivot.x) * sprite.size.x;
+  const float y0 = -sprite.pivot.y * sprite.size.y;
+  const float y1 = (1.0f - sprite.pivot.y) * sprite.size.y;
+  auto corner = [&](float x, float y, float u, float v) {
+    return WorldVertex{sprite.position + right * x + up * y,
+                       {sprite.uvRect.x + u * sprite.uvRect.z, sprite.uvRect.y + v * sprite.uvRect.w},
+                       sprite.color};
+  };
+  const WorldVertex a = corner(x0, y0, 0, 0), b = corner(x1, y0, 1, 0), c = corner(x1, y1, 1, 1),
+                    d = corner(x0, y1, 0, 1);
+  out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+void ScenePass::AppendParticles(const ParticleBatch& batch, const View3D& view,
+                                std::vector<WorldVertex>& out) const {
+  const glm::vec3 right = CameraRight(view.rotation);
+  const glm::vec3 up = CameraUp(view.rotation);
+  const glm::vec3 forward = CameraForward(view.rotation);
+  // Far ones first, so blended sparks overlap properly.
+  std::vector<std::size_t> order(batch.particles.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (!batch.additive) {
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return glm::dot(batch.particles[a].position - view.position, forward) >
+             glm::dot(batch.particles[b].position - view.position, forward);
+    });
+  }
+  out.reserve(out.size() + order.size() * 6);
+  for (std::size_t index : order) {
+    const Particle& p = batch.particles[index];
+    const float h = p.size * 0.5f;
+    const WorldVertex a{p.position - right * h - up * h, {0, 0}, p.color};
+    const WorldVertex b{p.position + right * h - up * h, {1, 0}, p.color};
+    const WorldVertex c{p.position + right * h + up * h, {1, 1}, p.color};
+    const WorldVertex d{p.position - right * h + up * h, {0, 1}, p.color};
+    out.insert(out.end(), {a, b, c, a, c, d});
+  }
+}
+
+void ScenePass::DrawQuads(const std::vector<WorldVertex>& vertices, Handle texture,
+                          bool additive, Resources& resources) {
+  if (vertices.empty()) return;
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(WorldVertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindSampler(0, resources.samplers.clampMipmapped);
+  if (additive) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    StraightAlphaBlending();
+  }
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++resources.drawCalls;
+}
+
+void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resources) {
+  // The viewport is given from the top-left; GL counts from the bottom-left.
+  const glm::vec4 v = glm::clamp(view.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+  const glm::vec2 size(targetSize);
+  const int x = static_cast<int>(std::lround(v.x * size.x));
+  const int width = static_cast<int>(std::lround(std::min(v.z, 1.0f - v.x) * size.x));
+  const int height = static_cast<int>(std::lround(std::min(v.w, 1.0f - v.y) * size.y));
+  const int y = targetSize.y - static_cast<int>(std::lround(v.y * size.y)) - height;
+  if (width <= 0 || height <= 0) return;
+  glViewport(x, y, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glDepthMask(GL_TRUE);
+  if (view.clear == ClearMode::kColor) {
+    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (view.clear == ClearMode::kDepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  const glm::mat4 viewProjection =
+      ProjectionMatrix(view, static_cast<float>(width) / static_cast<float>(height)) *
+      ViewMatrix(view.position, view.rotation);
+  const Lighting& light = view.lighting;
+  const float lightLength = glm::length(light.lightDirection);
+  const glm::vec3 toLight =
+      lightLength > 1e-6f ? -light.lightDirection / lightLength : glm::vec3(0, 1, 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  meshProgram_.Use();
+  meshProgram_.Set("uViewProjection", viewProjection);
+  meshProgram_.Set("uToLight", toLight);
+  meshProgram_.Set("uLightColor", light.lightColor * light.lightIntensity);
+  meshProgram_.Set("uAmbient", light.ambientColor);
+  meshProgram_.Set("uRim", light.rimStrength);
+  meshProgram_.Set("uCamera", view.position);
+  meshProgram_.Set("uFog", light.fog ? 1 : 0);
+  meshProgram_.Set("uFogColor", light.fogColor);
+  meshProgram_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
+  meshProgram_.Set("uTexture", 0);
+
+  glDisable(GL_BLEND);
+  for (const MeshItem& item : view.meshes) {
+    if (!IsTransparent(item)) DrawMesh(item, resources);
+  }
+
+  // Everything see-through, in one queue: by sort order, then farthest first.
+  enum class Kind { kMesh, kSprite, kParticles };
+  struct Queued {
+    Kind kind;
+    std::size_t index;
+    int sortOrder;
+    float depth;
+  };
+  const glm::vec3 forward = CameraForward(view.rotation);
+  auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - view.position, forward); };
+  std::vector<Queued> queue;
+  for (std::size_t i = 0; i < view.meshes.size(); ++i) {
+    const MeshItem& item = view.meshes[i];
+    if (IsTransparent(item)) {
+      queue.push_back({Kind::kMesh, i, item.sortOrder, depthOf(glm::vec3(item.model[3]))});
+    }
+  }
+  for (std::size_t i = 0; i < view.sprites.size(); ++i) {
+    queue.push_back({Kind::kSprite, i, view.sprites[i].sortOrder, depthOf(view.sprites[i].position)});
+  }
+  for (std::size_t i = 0; i < view.particles.size(); ++i) {
+    const ParticleBatch& batch = view.particles[i];
+    if (batch.particles.empty()) continue;
+    glm::vec3 centre{0.0f};
+    for (const Particle& p : batch.particles) centre += p.position;
+    centre /= static_cast<float>(batch.particles.size());
+    queue.push_back({Kind::kParticles, i, batch.sortOrder, depthOf(centre)});
+  }
+  std::stable_sort(queue.begin(), queue.end(), [](const Queued& a, const Queued& b) {
+    if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+    return a.depth > b.depth;
+  });
+
+  glDepthMask(GL_FALSE);
+  std::vector<WorldVertex> quads;
+  Program* current = nullptr;
+  auto use = [&](Program& program) {
+    if (current == &program) return;
+    current = &program;
+    program.Use();
+    if (&program == &worldQuadProgram_) {
+      program.Set("uViewProjection", viewProjection);
+      program.Set("uCamera", view.position);
+      program.Set("uFog", light.fog ? 1 : 0);
+      program.Set("uFogColor", light.fogColor);
+      program.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
+      program.Set("uTexture", 0);
+    }
+  };
+  current = &meshProgram_;
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const Queued& entry = queue[q];
+    switch (entry.kind) {
+      case Kind::kMesh:
+        use(meshProgram_);
+        StraightAlphaBlending();
+        DrawMesh(view.meshes[entry.index], resources);
+        break;
+      case Kind::kSprite: {
+        // Neighbouring sprites with the same picture go in one draw.
+        use(worldQuadProgram_);
+        glDisable(GL_CULL_FACE);
+        const SharedImage& image = view.sprites[entry.index].image;
+        quads.clear();
+        AppendSprite(view.sprites[entry.index], view.rotation, quads);
+        while (q + 1 < queue.size() && queue[q + 1].kind == Kind::kSprite &&
+               view.sprites[queue[q + 1].index].image == image) {
+          ++q;
+          AppendSprite(view.sprites[queue[q].index], view.rotation, quads);
+        }
+        DrawQuads(quads, resources.textures.Get(image), false, resources);
+        break;
+      }
+      case Kind::kParticles: {
+        use(worldQuadProgram_);
+        glDisable(GL_CULL_FACE);
+        const ParticleBatch& batch = view.particles[entry.index];
+        quads.clear();
+        AppendParticles(batch, view, quads);
+        const Handle texture =
+            batch.image ? resources.textures.Get(batch.image) : resources.textures.SoftDot();
+        DrawQuads(quads, texture, batch.additive, resources);
+        break;
+      }
+    }
+  }
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine::desktop::gl

@@ -1,0 +1,361 @@
+// Draws frame descriptions in a real window and checks the pictures.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/desktop/demo_scene.h"
+#include "app/desktop/png_io.h"
+#include "app_desktop/display_fixture.h"
+#include "platform/services/log.h"
+
+namespace engine::desktop::testing {
+namespace {
+
+using DisplayRender = DisplayTest;
+
+MeshItem Unlit(SharedMesh mesh, glm::vec3 position, glm::vec4 color) {
+  MeshItem item;
+  item.mesh = std::move(mesh);
+  item.model = glm::translate(glm::mat4(1.0f), position);
+  item.color = color;
+  item.unlit = true;
+  return item;
+}
+
+// Eight rows: the top four red, the bottom four blue (enough rows that filtering blends only
+// right at the border).
+SharedImage TopRedBottomBlue() {
+  auto image = std::make_shared<ImageData>();
+  image->name = "top red, bottom blue";
+  image->width = 8;
+  image->height = 8;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool top = y < 4;
+      image->rgba.insert(image->rgba.end(), {static_cast<std::uint8_t>(top ? 255 : 0), 0,
+                                             static_cast<std::uint8_t>(top ? 0 : 255), 255});
+    }
+  }
+  return image;
+}
+
+TEST_F(DisplayRender, CubeQuadAndChineseTextMakeAPictureWithGlyphs) {
+  FrameDescription frame;
+  View3D view;
+  view.position = {0.0f, 1.5f, -4.0f};
+  view.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
+  view.clearColor = {0.2f, 0.3f, 0.5f, 1.0f};
+  MeshItem cube;
+  cube.mesh = demo::MakeBox(glm::vec3(1.5f));
+  cube.model = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0));
+  cube.color = {0.9f, 0.2f, 0.2f, 1.0f};
+  view.meshes.push_back(cube);
+  frame.views.push_back(view);
+  UiQuad panel;
+  panel.rect = {20.0f, 480.0f, 320.0f, 120.0f};
+  panel.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  frame.ui.push_back(Element(panel));
+  UiText text;
+  text.text = "开始 Ringpaw";
+  text.rect = panel.rect;
+  text.fontSize = 40.0f;
+  text.alignment = TextAnchor::kMiddleCenter;
+  text.color = {0.0f, 0.0f, 0.0f, 1.0f};
+  frame.ui.push_back(Element(text));
+  renderer_->Draw(frame);
+  window_->Present();
+
+  const std::string path = ::testing::TempDir() + "/display_cube_quad_text.png";
+  std::string error;
+  ASSERT_TRUE(renderer_->Screenshot(path, error)) << error;
+  const auto shot = ReadPng(path, error);
+  ASSERT_TRUE(shot) << error;
+  ASSERT_EQ(shot->width, kWidth);
+  ASSERT_EQ(shot->height, kHeight);
+
+  const glm::ivec4 first = Pixel(*shot, 0, 0);
+  EXPECT_GT(Find(*shot, [&](glm::ivec4 p) { return p != first; }).count, 1000)
+      << "the picture is a single colour";
+  const Box cubePixels = Find(*shot, [](glm::ivec4 p) { return p.r > p.b + 60 && p.r > p.g + 60; });
+  EXPECT_GT(cubePixels.count, 2000) << "the cube is missing";
+  EXPECT_NEAR(cubePixels.centre.x, kWidth / 2.0f, 30.0f);
+  EXPECT_LT(cubePixels.max.y, 480) << "the cube is above the panel";
+  // Glyphs: dark pixels inside the white panel, in its middle, neither none nor all of it.
+  const Box ink = Find(*shot, [](glm::ivec4 p) { return p.r < 128; }, {20, 480, 320, 120});
+  EXPECT_GT(ink.count, 400) << "no glyph pixels in the text area";
+  EXPECT_LT(ink.count, 320 * 120 / 2) << "the text area is filled, not written";
+  EXPECT_NEAR(ink.centre.x, 180.0f, 25.0f);
+  EXPECT_NEAR(ink.centre.y, 540.0f, 15.0f);
+  // Shades between: glyphs are anti-aliased.
+  EXPECT_GT(Find(*shot, [](glm::ivec4 p) { return p.r > 60 && p.r < 200; }, {20, 480, 320, 120})
+                .count,
+            50);
+}
+
+struct PlacementCase {
+  std::string name;
+  float yawDegrees;
+  glm::vec3 cube;
+  // Where the cube's pixels centre, as a fraction of the screen; negative: not seen at all.
+  glm::vec2 expected;
+};
+
+class DisplayRenderConvention : public DisplayTest,
+                                public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(DisplayRenderConvention, CubeShowsWhereOurWorldConventionPutsIt) {
+  const PlacementCase& c = GetParam();
+  FrameDescription frame;
+  View3D view = BlackView();
+  view.rotation = glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0));
+  view.meshes.push_back(Unlit(demo::MakeBox(glm::vec3(1.0f)), c.cube, {1, 0, 0, 1}));
+  frame.views.push_back(view);
+  const Box red = Find(Render(frame), Reddish);
+  if (c.expected.x < 0.0f) {
+    EXPECT_EQ(red.count, 0);
+    return;
+  }
+  ASSERT_GT(red.count, 100);
+  EXPECT_NEAR(red.centre.x / kWidth, c.expected.x, 0.05f);
+  EXPECT_NEAR(red.centre.y / kHeight, c.expected.y, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayRenderConvention,
+    ::testing::Values(PlacementCase{"ahead", 0.0f, {0, 0, 6}, {0.5f, 0.5f}},
+                      PlacementCase{"plus_x_is_right", 0.0f, {1.0f, 0, 6}, {0.757f, 0.5f}},
+                      PlacementCase{"plus_y_is_up", 0.0f, {0, 1.5f, 6}, {0.5f, 0.283f}},
+                      PlacementCase{"behind_is_unseen", 0.0f, {0, 0, -6}, {-1, -1}},
+                      PlacementCase{"yaw_90_looks_along_plus_x", 90.0f, {6, 0, 0}, {0.5f, 0.5f}},
+                      PlacementCase{"yaw_90_has_plus_z_on_the_left", 90.0f, {6, 0, 1.0f},
+                                    {0.243f, 0.5f}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+struct WindingCase {
+  std::string name;
+  bool reversed;
+  bool doubleSided;
+  bool seen;
+};
+
+class DisplayRenderWinding : public DisplayTest,
+                             public ::testing::WithParamInterface<WindingCase> {};
+
+TEST_P(DisplayRenderWinding, CounterClockwiseAsSeenIsTheFront) {
+  auto triangle = std::make_shared<MeshData>();
+  triangle->name = "triangle";
+  // Counter-clockwise as seen by a camera looking along +Z (our +X is its right).
+  triangle->positions = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};
+  triangle->normals.assign(3, glm::vec3(0, 0, -1));
+  triangle->indices = GetParam().reversed ? std::vector<std::uint32_t>{0, 2, 1}
+                                          : std::vector<std::uint32_t>{0, 1, 2};
+  FrameDescription frame;
+  View3D view = BlackView();
+  MeshItem item = Unlit(triangle, {0, 0, 4}, {0, 1, 0, 1});
+  item.doubleSided = GetParam().doubleSided;
+  view.meshes.push_back(item);
+  frame.views.push_back(view);
+  EXPECT_EQ(Find(Render(frame), Greenish).count > 100, GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayRenderWinding,
+                         ::testing::Values(WindingCase{"front", false, false, true},
+                                           WindingCase{"back_is_culled", true, false, false},
+                                           WindingCase{"double_sided_back", true, true, true}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST_F(DisplayRender, MirroredModelStaysVisible) {
+  FrameDescription frame;
+  View3D view = BlackView();
+  MeshItem item = Unlit(demo::MakeBox(glm::vec3(1.0f)), {0, 0, 5}, {0, 1, 0, 1});
+  item.model = glm::scale(item.model, glm::vec3(-1.0f, 1.0f, 1.0f));
+  view.meshes.push_back(item);
+  frame.views.push_back(view);
+  EXPECT_GT(Find(Render(frame), Greenish).count, 1000);
+}
+
+TEST_F(DisplayRender, ImagesAndMeshTexturesAreUprightAndUvRectsPickParts) {
+  const SharedImage image = TopRedBottomBlue();
+  FrameDescription frame;
+  View3D view = BlackView();
+  // The box face towards a camera looking along +Z.
+  MeshItem face = Unlit(demo::MakeBox(glm::vec3(2.0f)), {0, -1.8f, 6}, glm::vec4(1.0f));
+  face.texture = image;
+  view.meshes.push_back(face);
+  frame.views.push_back(view);
+  UiQuad whole;
+  whole.rect = {20, 20, 100, 100};
+  whole.image = image;
+  frame.ui.push_back(Element(whole));
+  UiQuad bottomHalf = whole;  // uv rect from the bottom: only blue
+  bottomHalf.rect = {200, 20, 100, 100};
+  bottomHalf.uvRect = {0.0f, 0.0f, 1.0f, 0.5f};
+  frame.ui.push_back(Element(bottomHalf));
+  const ImageData shot = Render(frame);
+
+  EXPECT_TRUE(Reddish(Pixel(shot, 70, 30)));
+  EXPECT_TRUE(Bluish(Pixel(shot, 70, 110)));
+  EXPECT_TRUE(Bluish(Pixel(shot, 250, 30)));
+  EXPECT_TRUE(Bluish(Pixel(shot, 250, 110)));
+  const Box red = Find(shot, Reddish, {0, 200, kWidth, kHeight - 200});
+  const Box blue = Find(shot, Bluish, {0, 200, kWidth, kHeight - 200});
+  ASSERT_GT(red.count, 100);
+  ASSERT_GT(blue.count, 100);
+  EXPECT_LT(red.centre.y, blue.centre.y) << "the mesh texture is upside down";
+}
+
+TEST_F(DisplayRender, RenderTargetShowsItsCameraUprightInAnInterfaceImage) {
+  FrameDescription frame;
+  frame.renderTargets.push_back({7, {64, 64}});
+  View3D portrait = BlackView();
+  portrait.target = 7;
+  portrait.clearColor = {0, 1, 0, 1};
+  portrait.meshes.push_back(Unlit(demo::MakeBox(glm::vec3(1.0f)), {0, 1.4f, 5}, {1, 0, 0, 1}));
+  frame.views.push_back(portrait);
+  UiQuad shown;
+  shown.rect = {0, 0, 360, 360};
+  shown.renderTarget = 7;
+  frame.ui.push_back(Element(shown));
+  const ImageData shot = Render(frame);
+  EXPECT_TRUE(Greenish(Pixel(shot, 180, 340)));
+  const Box red = Find(shot, Reddish);
+  ASSERT_GT(red.count, 100);
+  EXPECT_LT(red.centre.y, 150.0f) << "the render target is upside down";
+  EXPECT_TRUE(NearlyBlack(Pixel(shot, 180, 500))) << "outside the image is the screen clear";
+  EXPECT_EQ(renderer_->Stats().renderTargets, 1u);
+
+  // A target the next frame does not declare is released and not shown.
+  Log::Capture capture;
+  FrameDescription next;
+  next.ui.push_back(Element(shown));
+  EXPECT_TRUE(NearlyBlack(Pixel(Render(next), 180, 340)));
+  EXPECT_EQ(renderer_->Stats().renderTargets, 0u);
+  EXPECT_TRUE(capture.Contains(LogLevel::kError, "render target 7"));
+}
+
+TEST_F(DisplayRender, FillClipRotationAndBlendingOfQuads) {
+  FrameDescription frame;
+  UiQuad half;
+  half.rect = {0, 0, 200, 50};
+  half.fill = {FillMethod::kHorizontal, 0.5f, FillOrigin::kLeft, true};
+  frame.ui.push_back(Element(half));
+  UiQuad clipped;
+  clipped.rect = {0, 100, 360, 200};
+  clipped.color = {1, 0, 0, 1};
+  frame.ui.push_back(UiElement{clipped, glm::vec4(100, 150, 50, 50)});
+  UiQuad turned;
+  turned.rect = {130, 380, 100, 10};  // a flat bar turned upright
+  turned.rotationDegrees = 90.0f;
+  turned.color = {0, 0, 1, 1};
+  frame.ui.push_back(Element(turned));
+  UiQuad glass;
+  glass.rect = {0, 500, 100, 100};
+  glass.color = {1, 1, 1, 0.5f};
+  frame.ui.push_back(Element(glass));
+  const ImageData shot = Render(frame);
+
+  EXPECT_EQ(Pixel(shot, 50, 25), glm::ivec4(255, 255, 255, 255));
+  EXPECT_TRUE(NearlyBlack(Pixel(shot, 150, 25))) << "past the fill";
+  EXPECT_TRUE(Reddish(Pixel(shot, 125, 175)));
+  EXPECT_TRUE(NearlyBlack(Pixel(shot, 50, 120))) << "outside the clip";
+  EXPECT_TRUE(NearlyBlack(Pixel(shot, 300, 250))) << "outside the clip";
+  EXPECT_TRUE(Bluish(Pixel(shot, 180, 345)));
+  EXPECT_TRUE(NearlyBlack(Pixel(shot, 140, 385))) << "the bar did not turn";
+  EXPECT_NEAR(Pixel(shot, 50, 550).r, 128, 3);
+}
+
+TEST_F(DisplayRender, TransparentItemsBlendOverOpaqueOnes) {
+  FrameDescription frame;
+  View3D view = BlackView();
+  const SharedMesh box = demo::MakeBox(glm::vec3(2.0f));
+  view.meshes.push_back(Unlit(box, {0, 0, 3}, {0.5f, 0.5f, 1.0f, 0.5f}));  // in front, glass
+  view.meshes.push_back(Unlit(box, {0, 0, 8}, {1, 0, 0, 1}));
+  frame.views.push_back(view);
+  const glm::ivec4 centre = Pixel(Render(frame), kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(centre.r, 191, 4) << "red behind half-transparent lilac";
+  EXPECT_NEAR(centre.b, 128, 4);
+}
+
+TEST_F(DisplayRender, SpritesAndParticlesFaceTheCamera) {
+  FrameDescription frame;
+  View3D view = BlackView();
+  view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  SpriteItem sprite;
+  sprite.position = {5, 1, 0};
+  sprite.color = {1, 0, 0, 1};
+  view.sprites.push_back(sprite);
+  ParticleBatch sparks;
+  sparks.additive = true;
+  sparks.particles.push_back({{5, -1, 0}, 1.0f, {0, 1, 0, 1}});
+  view.particles.push_back(sparks);
+  frame.views.push_back(view);
+  const ImageData shot = Render(frame);
+  const Box red = Find(shot, Reddish);
+  const Box green = Find(shot, [](glm::ivec4 p) { return p.g > 100 && p.r < 60; });
+  ASSERT_GT(red.count, 500);
+  ASSERT_GT(green.count, 100);
+  EXPECT_NEAR(red.centre.x, kWidth / 2.0f, 3.0f);
+  EXPECT_LT(red.centre.y, kHeight / 2.0f);
+  EXPECT_GT(green.centre.y, kHeight / 2.0f);
+  // A full-size billboard square stays square on screen.
+  EXPECT_NEAR(red.max.x - red.min.x, red.max.y - red.min.y, 2);
+}
+
+TEST_F(DisplayRender, MeshesAndImagesUploadOnceAndGoWhenNobodyHoldsThem) {
+  SharedMesh box = demo::MakeBox(glm::vec3(1.0f));
+  SharedImage image = TopRedBottomBlue();
+  {
+    FrameDescription frame;
+    View3D view = BlackView();
+    view.meshes.push_back(Unlit(box, {-1, 0, 6}, glm::vec4(1.0f)));
+    view.meshes.push_back(Unlit(box, {1, 0, 6}, glm::vec4(1.0f)));
+    view.meshes.back().texture = image;
+    frame.views.push_back(view);
+    Render(frame);
+    Render(frame);
+    EXPECT_EQ(renderer_->Stats().meshesOnGpu, 1u);
+    EXPECT_EQ(renderer_->Stats().texturesOnGpu, 1u);
+  }
+  box.reset();
+  image.reset();
+  Render(FrameDescription{});
+  EXPECT_EQ(renderer_->Stats().meshesOnGpu, 0u);
+  EXPECT_EQ(renderer_->Stats().texturesOnGpu, 0u);
+}
+
+TEST_F(DisplayRender, MalformedMeshIsLoggedAndLeftOut) {
+  auto broken = std::make_shared<MeshData>();
+  broken->name = "broken";
+  broken->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  broken->indices = {0, 1, 7};
+  Log::Capture capture;
+  FrameDescription frame;
+  View3D view = BlackView();
+  view.meshes.push_back(Unlit(broken, {0, 0, 3}, {1, 1, 1, 1}));
+  frame.views.push_back(view);
+  const ImageData shot = Render(frame);
+  EXPECT_EQ(Find(shot, [](glm::ivec4 p) { return !NearlyBlack(p); }).count, 0);
+  EXPECT_TRUE(capture.Contains(LogLevel::kError, "'broken'"));
+}
+
+TEST_F(DisplayRender, ScreenshotBeforeAnyFrameSaysSo) {
+  std::string error;
+  EXPECT_FALSE(renderer_->Screenshot(::testing::TempDir() + "/never.png", error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DisplayRender, DemoFrameDrawsEveryKindOfItem) {
+  const demo::DemoAssets assets;
+  const ImageData shot = Render(demo::BuildDemoFrame(assets, window_->DrawableSize(), 1.0));
+  std::string error;
+  EXPECT_TRUE(WritePng(::testing::TempDir() + "/display_demo.png", shot, error)) << error;
+  EXPECT_GT(renderer_->Stats().drawCalls, 10);
+  EXPECT_GT(Find(shot, [](glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; },
+                 {0, 0, kWidth, 100})
+                .count,
+            50)
+      << "the white name text in the top panel";
+}
+
+}  // namespace
+}  // namespace engine::desktop::testing

@@ -1,0 +1,243 @@
+#include "app/desktop/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace engine::desktop {
+namespace {
+
+SharedClip Clip(std::vector<float> samples, int channels = 1, int rate = 48000) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "test";
+  clip->sampleRate = rate;
+  clip->channels = channels;
+  clip->samples = std::move(samples);
+  return clip;
+}
+
+Voice Playing(SharedClip clip, float volume = 1.0f, bool loop = false) {
+  Voice voice;
+  voice.clip = std::move(clip);
+  voice.id = 1;
+  voice.volume = volume;
+  voice.loop = loop;
+  voice.playing = true;
+  return voice;
+}
+
+// Mixes `frames` stereo frames at 48 kHz and returns the left channel.
+std::vector<float> MixLeft(std::vector<Voice>& voices, std::size_t frames, float master = 1.0f) {
+  std::vector<float> out(frames * 2, 123.0f);  // garbage: the mix must overwrite it
+  MixVoices(voices, out, 48000, master);
+  std::vector<float> left;
+  for (std::size_t i = 0; i < frames; ++i) left.push_back(out[i * 2]);
+  return left;
+}
+
+struct VolumeCase {
+  float sample;
+  float volume;
+  float master;
+  float expected;
+};
+
+class MixVolume : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(MixVolume, ScalesBySourceAndMasterVolumeOnBothSides) {
+  const VolumeCase& c = GetParam();
+  std::vector<Voice> voices{Playing(Clip(std::vector<float>(8, c.sample)), c.volume, true)};
+  std::vector<float> out(8, 0.0f);
+  MixVoices(voices, out, 48000, c.master);
+  for (float sample : out) EXPECT_NEAR(sample, c.expected, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MixVolume,
+                         ::testing::Values(VolumeCase{0.5f, 1.0f, 1.0f, 0.5f},
+                                           VolumeCase{0.5f, 0.5f, 0.8f, 0.2f},
+                                           VolumeCase{-0.4f, 0.5f, 1.0f, -0.2f},
+                                           VolumeCase{0.5f, 0.0f, 1.0f, 0.0f},
+                                           VolumeCase{0.5f, 1.0f, 0.0f, 0.0f},
+                                           VolumeCase{0.5f, -2.0f, 1.0f, 0.0f},  // no inversion
+                                           VolumeCase{0.5f, 1.0f, NAN, 0.0f}));
+
+TEST(Mixer, StereoClipKeepsItsSidesApart) {
+  std::vector<Voice> voices{Playing(Clip({0.25f, -0.5f, 0.25f, -0.5f}, 2), 1.0f, true)};
+  std::vector<float> out(4, 0.0f);
+  MixVoices(voices, out, 48000, 1.0f);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], -0.5f);
+  EXPECT_FLOAT_EQ(out[2], 0.25f);
+  EXPECT_FLOAT_EQ(out[3], -0.5f);
+}
+
+TEST(Mixer, VoicesAddUpAndTheSumIsClipped) {
+  std::vector<Voice> voices{Playing(Clip(std::vector<float>(4, 0.3f)), 1.0f, true),
+                            Playing(Clip(std::vector<float>(4, 0.2f)), 1.0f, true)};
+  EXPECT_NEAR(MixLeft(voices, 4)[0], 0.5f, 1e-6f);
+
+  std::vector<Voice> loud{Playing(Clip(std::vector<float>(4, 0.8f)), 1.0f, true),
+                          Playing(Clip(std::vector<float>(4, 0.7f)), 1.0f, true)};
+  for (float sample : MixLeft(loud, 4)) EXPECT_FLOAT_EQ(sample, 1.0f);
+  std::vector<Voice> low{Playing(Clip(std::vector<float>(4, -0.9f)), 2.0f, true)};
+  for (float sample : MixLeft(low, 4)) EXPECT_FLOAT_EQ(sample, -1.0f);
+}
+
+TEST(Mixer, LoopingVoiceWrapsToItsStartAndKeepsPlaying) {
+  std::vector<Voice> voices{Playing(Clip({0.1f, 0.2f, 0.3f, 0.4f}), 1.0f, true)};
+  const std::vector<float> left = MixLeft(voices, 10);
+  const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.1f, 0.2f, 0.3f, 0.4f, 0.1f, 0.2f};
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(left[i], expected[i]) << "frame " << i;
+  EXPECT_TRUE(voices[0].playing);
+  EXPECT_DOUBLE_EQ(voices[0].position, 2.0);
+  // The next buffer carries on where this one stopped.
+  EXPECT_FLOAT_EQ(MixLeft(voices, 1)[0], 0.3f);
+}
+
+TEST(Mixer, OneShotEndsAfterItsLastFrameAndLeavesSilence) {
+  std::vector<Voice> voices{Playing(Clip({0.1f, 0.2f, 0.3f, 0.4f}))};
+  const std::vector<float> left = MixLeft(voices, 8);
+  const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(left[i], expected[i]) << "frame " << i;
+  EXPECT_FALSE(voices[0].playing);
+  EXPECT_TRUE(voices[0].clip) << "the mixer must not drop the clip (it would free on the audio thread)";
+}
+
+TEST(Mixer, OneShotEndingExactlyAtTheBufferEndStopsThere) {
+  std::vector<Voice> voices{Playing(Clip({0.1f, 0.2f, 0.3f, 0.4f}))};
+  MixLeft(voices, 4);
+  EXPECT_FALSE(voices[0].playing);
+}
+
+TEST(Mixer, OneShotOverAPlayingLoopAddsOnlyWhileItLasts) {
+  std::vector<Voice> voices{Playing(Clip(std::vector<float>(4, 0.25f)), 1.0f, true),
+                            Playing(Clip({0.5f, 0.5f}))};
+  const std::vector<float> left = MixLeft(voices, 4);
+  EXPECT_FLOAT_EQ(left[0], 0.75f);
+  EXPECT_FLOAT_EQ(left[1], 0.75f);
+  EXPECT_FLOAT_EQ(left[2], 0.25f);
+  EXPECT_FLOAT_EQ(left[3], 0.25f);
+  EXPECT_TRUE(voices[0].playing);
+  EXPECT_FALSE(voices[1].playing);
+}
+
+TEST(Mixer, ClipAtAnotherRateIsResampled) {
+  // A 24 kHz clip into a 48 kHz mix: every clip frame spans two mixed frames.
+  std::vector<Voice> voices{Playing(Clip({0.0f, 0.5f, 1.0f}, 1, 24000))};
+  const std::vector<float> left = MixLeft(voices, 7);
+  const float expected[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.5f, 0.0f};
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_NEAR(left[i], expected[i], 1e-6f) << "frame " << i;
+  EXPECT_FALSE(voices[0].playing);
+}
+
+TEST(Mixer, MalformedClipStopsItsVoiceWithoutSound) {
+  std::vector<Voice> voices{Playing(Clip({0.5f, 0.5f, 0.5f}, 3)), Playing(Clip({}, 1)),
+                            Playing(Clip({0.5f}, 1, 0)), Playing(nullptr)};
+  for (float sample : MixLeft(voices, 4)) EXPECT_FLOAT_EQ(sample, 0.0f);
+  for (const Voice& voice : voices) EXPECT_FALSE(voice.playing);
+}
+
+TEST(Mixer, StoppedVoicesAreSilent) {
+  std::vector<Voice> voices{Playing(Clip(std::vector<float>(4, 0.5f)), 1.0f, true)};
+  voices[0].playing = false;
+  for (float sample : MixLeft(voices, 4)) EXPECT_FLOAT_EQ(sample, 0.0f);
+}
+
+// ---- The voice table -------------------------------------------------------------------------
+
+TEST(VoiceTable, PlayStopAndVolumeByVoiceId) {
+  VoiceTable table(4);
+  const VoiceId loop = table.Play(Clip(std::vector<float>(4, 0.5f)), 1.0f, true);
+  const VoiceId shot = table.Play(Clip(std::vector<float>(4, 0.25f)), 1.0f, false);
+  ASSERT_NE(loop, kNoVoice);
+  ASSERT_NE(shot, kNoVoice);
+  EXPECT_NE(loop, shot);
+  EXPECT_TRUE(table.IsPlaying(loop));
+  EXPECT_EQ(table.PlayingCount(), 2u);
+
+  table.SetVolume(loop, 0.5f);
+  table.Stop(shot);
+  EXPECT_FALSE(table.IsPlaying(shot));
+  std::vector<float> out(2, 0.0f);
+  table.Mix(out, 48000);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+
+  table.SetMasterVolume(0.5f);
+  table.Mix(out, 48000);
+  EXPECT_FLOAT_EQ(out[0], 0.125f);
+
+  table.StopAll();
+  EXPECT_EQ(table.PlayingCount(), 0u);
+}
+
+TEST(VoiceTable, UnknownIdsAreHarmless) {
+  VoiceTable table(2);
+  table.Stop(kNoVoice);
+  table.Stop(999);
+  table.SetVolume(999, 1.0f);
+  EXPECT_FALSE(table.IsPlaying(kNoVoice));
+  EXPECT_FALSE(table.IsPlaying(999));
+}
+
+TEST(VoiceTable, EmptyOrMalformedClipStartsNothing) {
+  VoiceTable table(2);
+  EXPECT_EQ(table.Play(nullptr, 1.0f, false), kNoVoice);
+  EXPECT_EQ(table.Play(Clip({}), 1.0f, false), kNoVoice);
+  EXPECT_EQ(table.Play(Clip({0.1f, 0.2f, 0.3f}, 5), 1.0f, false), kNoVoice);
+  EXPECT_EQ(table.PlayingCount(), 0u);
+}
+
+TEST(VoiceTable, FullTableGivesUpItsOldestOneShotButNeverALoop) {
+  VoiceTable table(2);
+  const SharedClip clip = Clip(std::vector<float>(100, 0.1f));
+  const VoiceId first = table.Play(clip, 1.0f, false);
+  const VoiceId second = table.Play(clip, 1.0f, false);
+  const VoiceId third = table.Play(clip, 1.0f, false);
+  EXPECT_FALSE(table.IsPlaying(first));
+  EXPECT_TRUE(table.IsPlaying(second));
+  EXPECT_TRUE(table.IsPlaying(third));
+
+  VoiceTable loops(2);
+  loops.Play(clip, 1.0f, true);
+  loops.Play(clip, 1.0f, true);
+  EXPECT_EQ(loops.Play(clip, 1.0f, false), kNoVoice);
+  EXPECT_EQ(loops.PlayingCount(), 2u);
+}
+
+TEST(VoiceTable, EndedVoicesHandTheirClipsBack) {
+  VoiceTable table(2);
+  SharedClip clip = Clip({0.1f, 0.2f});
+  const std::weak_ptr<const AudioClip> watch = clip;
+  const VoiceId id = table.Play(std::move(clip), 1.0f, false);
+  std::vector<float> out(8, 0.0f);
+  table.Mix(out, 48000);
+  EXPECT_FALSE(table.IsPlaying(id));
+  EXPECT_FALSE(watch.expired()) << "the mix itself must not release the clip";
+  std::vector<SharedClip> ended;
+  table.TakeEndedClips(ended);
+  ASSERT_EQ(ended.size(), 1u);
+  ended.clear();
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(TestTone, HasTheAskedLengthPitchAndLevelWithQuietEnds) {
+  const SharedClip tone = TestTone(441.0f, 0.5, 44100, 0.5f);
+  ASSERT_TRUE(tone);
+  EXPECT_EQ(tone->channels, 1);
+  EXPECT_NEAR(tone->Length(), 0.5, 1e-3);
+  float peak = 0.0f;
+  int crossings = 0;
+  for (std::size_t i = 1; i < tone->samples.size(); ++i) {
+    peak = std::max(peak, std::abs(tone->samples[i]));
+    if ((tone->samples[i - 1] < 0.0f) != (tone->samples[i] < 0.0f)) ++crossings;
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.01f);
+  EXPECT_NEAR(crossings, 441, 3);  // two per period
+  EXPECT_LT(std::abs(tone->samples.front()), 0.01f);
+  EXPECT_LT(std::abs(tone->samples.back()), 0.01f);
+}
+
+}  // namespace
+}  // namespace engine::desktop
