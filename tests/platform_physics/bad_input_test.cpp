@@ -8,6 +8,8 @@
 namespace engine::physics::testing {
 namespace {
 
+using engine::physics::testing::PrintTo;  // table cases print by name
+
 using ::testing::HasSubstr;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -7,6 +7,8 @@
 namespace engine::physics::testing {
 namespace {
 
+using engine::physics::testing::PrintTo;  // table cases print by name
+
 void ExpectVecEq(glm::vec3 actual, glm::vec3 expected) {
   EXPECT_FLOAT_EQ(actual.x, expected.x);
   EXPECT_FLOAT_EQ(actual.y, expected.y);

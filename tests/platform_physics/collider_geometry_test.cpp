@@ -10,6 +10,8 @@
 namespace engine::physics::testing {
 namespace {
 
+using engine::physics::testing::PrintTo;  // table cases print by name
+
 using detail::PlaceCollider;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {

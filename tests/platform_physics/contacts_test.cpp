@@ -10,6 +10,8 @@
 namespace engine::physics::testing {
 namespace {
 
+using engine::physics::testing::PrintTo;  // table cases print by name
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Kind = ContactEventKind;
@@ -281,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P(Toggles, ColliderToggleTest,
                                                       {{Kind::TriggerEnter, 1, 6}},
                                                       {{1, 5}}}),
                          CaseName{});
+
+TEST_F(PhysicsTest, ColliderCreatedDisabledTouchesNothingUntilEnabled) {
+  Make(Placed(BodyKind::Static, glm::vec3(0.0f)),
+       {Box(1, glm::vec3(3.0f), glm::vec3(0.0f), /*trigger=*/true)});
+  ColliderDesc ball = Sphere(5, 0.5f);
+  ball.enabled = false;
+  Make(Placed(BodyKind::Kinematic, glm::vec3(0.0f)), {ball, Sphere(6, 0.2f, /*trigger=*/true)});
+  EXPECT_THAT(Keys(StepFor(5)), ElementsAre(EventKey{Kind::TriggerEnter, 1, 6}));
+  world.SetColliderEnabled(5, true);
+  EXPECT_THAT(Keys(StepFor(5)), ElementsAre(EventKey{Kind::TriggerEnter, 1, 5}));
+}
 
 TEST_F(PhysicsTest, DisabledFootLetsBodyFallThroughFloor) {
   Floor();

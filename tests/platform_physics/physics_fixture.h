@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ inline BodyDesc Dynamic(glm::vec3 position, bool useGravity = true) {
 
 inline BodyDesc Placed(BodyKind kind, glm::vec3 position) {
   return {.position = position, .kind = kind, .useGravity = kind == BodyKind::Dynamic};
+}
+
+// Table cases print as their `name` (bring it into a test file's namespace with a using
+// declaration), not as raw bytes.
+template <typename Case>
+requires requires(const Case& c) {
+  std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
 }
 
 // Names table cases after their `name` field.

@@ -4,6 +4,8 @@
 namespace engine::physics::testing {
 namespace {
 
+using engine::physics::testing::PrintTo;  // table cases print by name
+
 constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
 const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 

@@ -9,7 +9,6 @@
 #include <glm/geometric.hpp>
 #include <map>
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>

@@ -94,7 +94,7 @@ struct BodyDesc {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   BodyKind kind = BodyKind::Static;
-  float mass = 1.0f;  // > 0; dynamic bodies only (kept for a kinematic one that turns dynamic)
+  float mass = 1.0f;  // > 0 for moving bodies (a kinematic one keeps it for turning dynamic)
   bool useGravity = true;
   glm::bvec3 freezePosition{false};  // world axes
   glm::bvec3 freezeRotation{false};  // world axes
@@ -158,16 +158,18 @@ class PhysicsWorld {
   // A static body is a set of fixed colliders. A dynamic or kinematic body is one Bullet rigid
   // body whose origin is its centre of mass; its solid colliders form its shape (one shape
   // as is, or a compound when there are several or any is offset or rotated), its triggers
-  // follow it. Refused (empty handle) when the pose is not finite, the scale is not positive
-  // or a dynamic mass is not positive; a collider with a bad id or shape, or a mesh on a
-  // moving body, is reported and left out while the rest of the body is built.
+  // follow it. Refused (empty handle) when the pose is not finite, the scale or the mass of a
+  // moving body is not positive; a collider with a bad id or shape, or a mesh on a moving
+  // body, is reported and left out while the rest of the body is built. Colliders and their
+  // shapes are fixed from here on (only scale and enabled change): to change them, destroy
+  // the body and create it again.
   BodyHandle CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders);
   // Removes the body and its colliders at once. Its touching pairs are forgotten: no exit
   // events for them, now or later. The handle and collider ids become unknown (ids may be
   // used again by a later body).
   void DestroyBody(BodyHandle body);
   bool IsAlive(BodyHandle body) const;
-  BodyKind Kind(BodyHandle body) const;  // Kinematic while SetKinematic(true) holds
+  BodyKind Kind(BodyHandle body) const;  // as created, or as SetKinematic last switched it
 
   // Teleport: the body is there now (ray casts see it at once) and moves from there at the
   // next step. Dynamic bodies keep their velocities. The rotation is used as given. When the
@@ -204,7 +206,8 @@ class PhysicsWorld {
   glm::bvec3 FrozenRotation(BodyHandle body) const;
 
   // Switches a dynamic body to kinematic (velocities zeroed, forces ignored) and back (it
-  // starts from rest). Refused for static bodies.
+  // starts from rest). Refused for static bodies. Pairs that the new kind does not report
+  // (a kinematic body on a static floor) end with an Exit at the next step.
   void SetKinematic(BodyHandle body, bool kinematic);
 
   // Scales every collider of the body, sizes and offsets alike, in the body's frame (cats
