@@ -1,0 +1,142 @@
+#include "content/procedural/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <utility>
+
+namespace content::procedural::synth {
+namespace {
+
+constexpr double kDt = 1.0 / kSampleRate;
+
+// Smooths the jump of a square or saw wave over the sample that contains it, which removes
+// most of the aliasing whine of naive waves (the "polyBLEP" correction).
+double BlepCorrection(double phase, double increment) {
+  if (phase < increment) {
+    const double t = phase / increment;
+    return t + t - t * t - 1.0;
+  }
+  if (phase > 1.0 - increment) {
+    const double t = (phase - 1.0) / increment;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+float NoteFrequency(int midiNote) {
+  return 440.0f * std::pow(2.0f, static_cast<float>(midiNote - 69) / 12.0f);
+}
+
+std::size_t SamplesFor(double seconds) {
+  return seconds > 0.0 ? static_cast<std::size_t>(std::llround(seconds * kSampleRate)) : 0;
+}
+
+Oscillator::Oscillator(Wave wave, float duty, std::uint64_t seed)
+    : wave_(wave), duty_(std::clamp(duty, 0.05f, 0.95f)), noiseState_(seed * 2654435761u + 1u) {}
+
+float Oscillator::Next(float frequency) {
+  const double increment = std::clamp(static_cast<double>(frequency) * kDt, 0.0, 0.5);
+  double value = 0.0;
+  switch (wave_) {
+    case Wave::kSine:
+      value = std::sin(glm::two_pi<double>() * phase_);
+      break;
+    case Wave::kSaw:
+      value = 2.0 * phase_ - 1.0 - BlepCorrection(phase_, increment);
+      break;
+    case Wave::kSquare: {
+      value = phase_ < duty_ ? 1.0 : -1.0;
+      value += BlepCorrection(phase_, increment);
+      double shifted = phase_ + (1.0 - duty_);
+      shifted -= std::floor(shifted);
+      value -= BlepCorrection(shifted, increment);
+      // A narrow pulse sits off centre; take its average out so it carries no DC offset.
+      value -= 2.0 * duty_ - 1.0;
+      break;
+    }
+    case Wave::kTriangle:
+      // Its overtones fall off fast enough that the plain shape does not alias audibly.
+      value = 1.0 - 4.0 * std::abs(phase_ - 0.5);
+      break;
+    case Wave::kNoise:
+      break;
+  }
+  phase_ += increment;
+  if (phase_ >= 1.0) {
+    phase_ -= 1.0;
+    if (wave_ == Wave::kNoise) {
+      // xorshift: new random level once per cycle.
+      noiseState_ ^= noiseState_ << 13;
+      noiseState_ ^= noiseState_ >> 7;
+      noiseState_ ^= noiseState_ << 17;
+      held_ = static_cast<float>(noiseState_ >> 40) / static_cast<float>(1ull << 23) - 1.0f;
+    }
+  }
+  if (wave_ == Wave::kNoise) return held_;
+  return static_cast<float>(value);
+}
+
+float LowPass::Next(float input, float cutoff) {
+  const float clamped = std::clamp(cutoff, 1.0f, kSampleRate * 0.45f);
+  const float k = 1.0f - std::exp(-glm::two_pi<float>() * clamped / kSampleRate);
+  state_ += k * (input - state_);
+  return state_;
+}
+
+float HighPass::Next(float input, float cutoff) {
+  return input - low_.Next(input, cutoff);
+}
+
+float Envelope(double t, double attack, double length, double release) {
+  if (t < 0.0 || t >= length) return 0.0f;
+  double level = 1.0;
+  if (attack > 0.0 && t < attack) level = t / attack;
+  const double left = length - t;
+  if (release > 0.0 && left < release) level = std::min(level, left / release);
+  return static_cast<float>(level);
+}
+
+float Pluck(double t, double attack, double decay) {
+  if (t < 0.0) return 0.0f;
+  const double rise = attack > 0.0 ? std::min(1.0, t / attack) : 1.0;
+  return static_cast<float>(rise * std::exp(-t / std::max(decay, 1e-4)));
+}
+
+Mix::Mix(double seconds) : samples_(SamplesFor(seconds), 0.0f) {}
+
+Mix::Mix(std::size_t samples) : samples_(samples, 0.0f) {}
+
+void Mix::Add(const std::vector<float>& sound, std::size_t start, float gain) {
+  for (std::size_t i = 0; i < sound.size() && start + i < samples_.size(); ++i) {
+    samples_[start + i] += sound[i] * gain;
+  }
+}
+
+engine::AudioClip Mix::Finish(std::string name, float peak, double fade) const {
+  engine::AudioClip clip;
+  clip.name = std::move(name);
+  clip.sampleRate = kSampleRate;
+  clip.channels = 1;
+  clip.samples = samples_;
+  float loudest = 0.0f;
+  for (float& s : clip.samples) {
+    if (!std::isfinite(s)) s = 0.0f;
+    loudest = std::max(loudest, std::abs(s));
+  }
+  if (loudest > 0.0f) {
+    const float scale = std::clamp(peak, 0.0f, 1.0f) / loudest;
+    for (float& s : clip.samples) s *= scale;
+  }
+  const std::size_t fadeSamples = std::min(SamplesFor(fade), clip.samples.size() / 2);
+  for (std::size_t i = 0; i < fadeSamples; ++i) {
+    const float gain = static_cast<float>(i) / static_cast<float>(fadeSamples);
+    clip.samples[i] *= gain;
+    clip.samples[clip.samples.size() - 1 - i] *= gain;
+  }
+  return clip;
+}
+
+}  // namespace content::procedural::synth

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "content/procedural/music.h"
+#include "content/procedural/sound_effects.h"
+
+namespace content::procedural {
+namespace {
+
+struct ClipCase {
+  std::string label;
+  std::function<engine::AudioClip()> make;
+  double minSeconds;
+  double maxSeconds;
+};
+
+void PrintTo(const ClipCase& clip, std::ostream* out) {
+  *out << clip.label;
+}
+
+// Zero crossings per second over [from, to) seconds: a rough pitch.
+double CrossingRate(const engine::AudioClip& clip, double from, double to) {
+  const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
+  const auto end = std::min(clip.samples.size(), static_cast<std::size_t>(to * clip.sampleRate));
+  int crossings = 0;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    if ((clip.samples[i - 1] < 0.0f) != (clip.samples[i] < 0.0f)) ++crossings;
+  }
+  return crossings / (to - from);
+}
+
+double Rms(const engine::AudioClip& clip, double from, double to) {
+  const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
+  const auto end = std::min(clip.samples.size(), static_cast<std::size_t>(to * clip.sampleRate));
+  double sum = 0.0;
+  for (std::size_t i = begin; i < end; ++i)
+    sum += static_cast<double>(clip.samples[i]) * clip.samples[i];
+  return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
+}
+
+class Clips : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(Clips, AreMono44100WithTheRightLength) {
+  const engine::AudioClip clip = GetParam().make();
+  EXPECT_EQ(clip.sampleRate, 44100);
+  EXPECT_EQ(clip.channels, 1);
+  EXPECT_FALSE(clip.name.empty());
+  EXPECT_GE(clip.Length(), GetParam().minSeconds);
+  EXPECT_LE(clip.Length(), GetParam().maxSeconds);
+}
+
+TEST_P(Clips, AreAudibleAndStayBelowClipping) {
+  const engine::AudioClip clip = GetParam().make();
+  float peak = 0.0f;
+  for (const float s : clip.samples) {
+    ASSERT_TRUE(std::isfinite(s));
+    peak = std::max(peak, std::abs(s));
+  }
+  EXPECT_LE(peak, 0.95f);
+  EXPECT_GT(peak, 0.2f);
+}
+
+TEST_P(Clips, StartAndEndAtRestSoTheyNeverClick) {
+  const engine::AudioClip clip = GetParam().make();
+  ASSERT_FALSE(clip.samples.empty());
+  EXPECT_LT(std::abs(clip.samples.front()), 1e-3f);
+  EXPECT_LT(std::abs(clip.samples.back()), 1e-3f);
+  // And the first and last milliseconds ease in and out rather than jumping.
+  for (std::size_t i = 0; i < 44; ++i) {
+    EXPECT_LT(std::abs(clip.samples[i]), 0.05f * static_cast<float>(i + 1));
+    EXPECT_LT(std::abs(clip.samples[clip.samples.size() - 1 - i]),
+              0.05f * static_cast<float>(i + 1));
+  }
+}
+
+TEST_P(Clips, AreDeterministic) {
+  EXPECT_EQ(GetParam().make().samples, GetParam().make().samples);
+}
+
+const std::vector<ClipCase>& AllClips() {
+  static const std::vector<ClipCase> clips = {
+      {"bump", Bump, 0.1, 0.5},
+      {"critical_hit", CriticalHit, 0.2, 1.0},
+      {"splash", Splash, 0.4, 1.5},
+      {"fall", Fall, 0.6, 2.0},
+      {"click", Click, 0.01, 0.1},
+      {"coin", Coin, 0.2, 0.8},
+      {"level_up", LevelUp, 0.6, 2.0},
+      {"countdown_tick", CountdownTick, 0.05, 0.4},
+      {"go", Go, 0.3, 1.2},
+      {"win", Win, 1.0, 4.0},
+      {"lose", Lose, 1.0, 4.0},
+      {"menu_music", MenuMusic, 8.0, 16.0},
+      {"match_music", MatchMusic, 8.0, 16.0},
+  };
+  return clips;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, Clips, ::testing::ValuesIn(AllClips()),
+                         [](const auto& test) { return test.param.label; });
+
+TEST(Sounds, AreAllDifferentAndNamedApart) {
+  std::vector<engine::AudioClip> clips;
+  for (const ClipCase& c : AllClips()) clips.push_back(c.make());
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    for (std::size_t j = i + 1; j < clips.size(); ++j) {
+      EXPECT_NE(clips[i].name, clips[j].name);
+      EXPECT_NE(clips[i].samples, clips[j].samples) << clips[i].name << " vs " << clips[j].name;
+    }
+  }
+}
+
+TEST(Sounds, FallWhistlesDownwards) {
+  const engine::AudioClip fall = Fall();
+  EXPECT_GT(CrossingRate(fall, 0.05, 0.3), 2.0 * CrossingRate(fall, 0.8, 1.0));
+}
+
+TEST(Sounds, CoinStepsUp) {
+  const engine::AudioClip coin = Coin();
+  EXPECT_GT(CrossingRate(coin, 0.1, 0.2), CrossingRate(coin, 0.005, 0.07) * 1.2);
+}
+
+TEST(Sounds, GoIsHigherAndLongerThanTheCountdownTick) {
+  EXPECT_GT(Go().Length(), CountdownTick().Length());
+  // The tick is an A5; Go has an A6 on top.
+  EXPECT_GT(CrossingRate(Go(), 0.01, 0.1), CrossingRate(CountdownTick(), 0.01, 0.1));
+}
+
+class MusicLoops : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(MusicLoops, JoinWithoutAJumpOrAGap) {
+  const engine::AudioClip loop = GetParam().make();
+  // Repeating the clip puts its last sample right before its first.
+  EXPECT_LT(std::abs(loop.samples.back() - loop.samples.front()), 0.01f);
+  // The music keeps going up to the loop point: no dead air either side of it.
+  EXPECT_GT(Rms(loop, loop.Length() - 0.25, loop.Length()), 0.005);
+  EXPECT_GT(Rms(loop, 0.0, 0.25), 0.02);
+}
+
+TEST_P(MusicLoops, PlayThroughoutWithoutSilences) {
+  const engine::AudioClip loop = GetParam().make();
+  for (double t = 0.0; t + 0.5 <= loop.Length(); t += 0.5) {
+    EXPECT_GT(Rms(loop, t, t + 0.5), 0.03) << "quiet at " << t << " s";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, MusicLoops,
+                         ::testing::Values(ClipCase{"menu", MenuMusic, 8.0, 16.0},
+                                           ClipCase{"match", MatchMusic, 8.0, 16.0}),
+                         [](const auto& test) { return test.param.label; });
+
+}  // namespace
+}  // namespace content::procedural
