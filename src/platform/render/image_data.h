@@ -19,5 +19,7 @@ struct ImageData {
 };
 
 using SharedImage = std::shared_ptr<const ImageData>;
+// What the game calls a picture it shows (portraits, flags, icons).
+using Sprite = SharedImage;
 
 }  // namespace engine
