@@ -1,0 +1,78 @@
+// The cat's field list: the content loader sets templates through it, Instantiate re-points
+// the references of a copy through it, and the automation driver reads and writes it.
+#include "cat/bonkling.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+void Bonkling::VisitFields(engine::FieldVisitor& v) {
+  v("id", id);
+  v("catName", catName);
+  v("iapID", iapID);
+  v("unlockDescription", unlockDescription);
+  v("unlockType", unlockType);
+  v("rarity", rarity);
+  v("cost", cost);
+  v("currentProgress", currentProgress);
+  v("maxProgress", maxProgress);
+  v("owned", owned);
+  v("isMainCharacter", isMainCharacter);
+  v("isEnemy", isEnemy);
+  v("catAS", catAS);
+  v("floatingUI", floatingUI);
+  v("floatingUIRT", floatingUIRT);
+  v("floatingImage", floatingImage);
+  v("floatingText", floatingText);
+  v("mainCharacterRing", mainCharacterRing);
+  v("agent", agent);
+  v("rigidbodyRef", rigidbodyRef);
+  v("bonklingAnim", bonklingAnim);
+  v("bonklingAnimClip", bonklingAnimClip);
+  v("bonklingAnimName", bonklingAnimName);
+  v("bumpers", bumpers);
+  v("particleGO", particleGO);
+  v("critParticle", critParticle);
+  v("modelRendererRef", modelRendererRef);
+  v("modelMaterialLerpRef", modelMaterialLerpRef);
+  v("currentColor", currentColor);
+  v("isEliminated", isEliminated);
+  v("playerName", playerName);
+  v("playerNumber", playerNumber);
+  v("point", point);
+  v("kill", kill);
+  v("deathOrder", deathOrder);
+  v("target", target);
+  v("sizeGrowthMultiplier", sizeGrowthMultiplier);
+  v("idleTimerMinMax", idleTimerMinMax);
+  v("bumpTimeMinMax", bumpTimeMinMax);
+  v("fallDownSpeed", fallDownSpeed);
+  v("forceDuration", forceDuration);
+  v("collisionPower", collisionPower);
+  v("defaultCollisionPower", defaultCollisionPower);
+  v("collisionGrowthMultiplier", collisionGrowthMultiplier);
+  v("criticalMultiplier", criticalMultiplier);
+  v("defaultMass", defaultMass);
+  v("massGrowthMultiplier", massGrowthMultiplier);
+  v("isPushingCat", isPushingCat);
+  v("pushCatTimer", pushCatTimer);
+  v("bodyDefaultSize", bodyDefaultSize);
+  v("floatingUIDefaultSize", floatingUIDefaultSize);
+  v("landingFailed", landingFailed);
+  v("defaultAgentSpeed", defaultAgentSpeed);
+  v("agentSpeedGrowthMultiplier", agentSpeedGrowthMultiplier);
+  v("extraRotationSpeed", extraRotationSpeed);
+  v("isIdle", isIdle);
+  v("bumpedTime", bumpedTime);
+  v("bumpedLimit", bumpedLimit);
+  v("idleTarget", idleTarget);
+  v("idleTimer", idleTimer);
+  v("lastHitByPlayer", lastHitByPlayer);
+  v("lastHitTimer", lastHitTimer);
+  v("lastHitLimit", lastHitLimit);
+  v("distanceFromGround", distanceFromGround);
+  v("groundedRange", groundedRange);
+  v("grounded", grounded);
+  v("analogForce", analogForce);
+  v("eulerAngleY", eulerAngleY);
+  v("isDraggingBud", isDraggingBud);
+}

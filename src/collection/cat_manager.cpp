@@ -1,0 +1,103 @@
+#include "collection/cat_manager.h"
+
+#include "core/game_manager.h"
+#include "platform/core/scene.h"
+#include "platform/services/log.h"
+#include "platform/services/player_prefs.h"
+
+void CatManager::Awake() {
+  if (instance && instance.get() != this) {
+    scene().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  scene().DontDestroyOnLoad(gameObject());
+}
+
+void CatManager::Initialize() {
+  // 1. One roster copy per template; the copy stays active but never navigates.
+  allBonklingsDummy.assign(allBonklings.size(), {});
+  for (std::size_t i = 0; i < allBonklings.size(); ++i) {
+    if (!allBonklings[i]) continue;
+    Bonkling& copy = scene().Instantiate(*allBonklings[i], bonklingsDummyGraveyard.get());
+    if (copy.agent) copy.agent->SetEnabled(false);
+    allBonklingsDummy[i] = &copy;
+  }
+
+  // 2. The saved roster, which puts the main-menu cat on the stage.
+  LoadData();
+
+  // 4. The bot pool: one sleeping copy per template.
+  bonklingPool.clear();
+  for (auto& tmpl : allBonklings) {
+    if (!tmpl) continue;
+    Bonkling& copy = scene().Instantiate(*tmpl, bonklingsPocket.get());
+    copy.gameObject().SetActive(false);
+    if (copy.agent) copy.agent->SetEnabled(false);
+    bonklingPool.push_back(&copy);
+  }
+}
+
+void CatManager::LoadData() {
+  const std::string lastCat = engine::PlayerPrefs::GetString("lastcat");
+  if (lastCat.empty()) engine::Log::Info("No saved data for key: lastcat");
+  SetMainMenuCat(lastCat);
+}
+
+void CatManager::SetMainMenuCat(const std::string& _id) {
+  if (mainMenuCatPos) {
+    for (engine::Transform* child : mainMenuCatPos->children()) scene().Destroy(child->gameObject());
+  }
+  Bonkling* rosterCat = GetBonklingWithId(_id);
+  if (!rosterCat) {
+    engine::Log::Error("No characters found!");
+    return;
+  }
+  Bonkling& cat = scene().Instantiate(*rosterCat, mainMenuCatPos.get());
+  mainMenuCat = &cat;
+  cat.isEnemy = false;
+  cat.isMainCharacter = true;
+  if (GameManager::instance && GameManager::instance->growthAdWatched) cat.UpdateBonklingSize();
+}
+
+Bonkling* CatManager::GetBonklingWithId(const std::string& _id) const {
+  for (const auto& cat : allBonklingsDummy)
+    if (cat && cat->id == _id) return cat.get();
+  return allBonklingsDummy.empty() ? nullptr : allBonklingsDummy.front().get();
+}
+
+std::vector<Bonkling*> CatManager::GetBonklingsWithIAP(const IAPItem& _iap) const {
+  std::vector<Bonkling*> found;
+  for (const auto& cat : allBonklingsDummy)
+    if (cat && cat->iapID == _iap.id) found.push_back(cat.get());
+  return found;
+}
+
+Bonkling* CatManager::GetPooledBonkling() const {
+  for (const auto& cat : bonklingPool)
+    if (cat && !cat->gameObject().activeInHierarchy()) return cat.get();
+  return nullptr;
+}
+
+void CatManager::TogglePooledBonkling(bool _state) {
+  for (auto& cat : bonklingPool) {
+    if (!cat) continue;
+    cat->gameObject().SetActive(_state);
+    if (cat->agent) cat->agent->SetEnabled(_state);
+  }
+}
+
+void CatManager::ResetAllPooledEnemyStats() {
+  for (auto& cat : bonklingPool)
+    if (cat) cat->FactoryReset();
+}
+
+void CatManager::VisitFields(engine::FieldVisitor& v) {
+  v("allBonklings", allBonklings);
+  v("bonklingsDummyGraveyard", bonklingsDummyGraveyard);
+  v("bonklingsPocket", bonklingsPocket);
+  v("mainMenuCatPos", mainMenuCatPos);
+  v("allBonklingsDummy", allBonklingsDummy);
+  v("mainMenuCat", mainMenuCat);
+  v("bonklingPool", bonklingPool);
+}

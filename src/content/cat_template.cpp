@@ -1,0 +1,120 @@
+#include "content/cat_template.h"
+
+#include <memory>
+
+#include "content/procedural/arena_meshes.h"
+#include "platform/components/media_components.h"
+#include "platform/components/nav_components.h"
+#include "platform/components/physics_components.h"
+#include "platform/components/render_components.h"
+
+namespace content {
+
+namespace {
+
+engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                          engine::Vector3 localPosition = engine::Vector3(0.f)) {
+  engine::GameObject& child = scene.CreateGameObject(name, &parent.transform());
+  child.transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+engine::SharedMaterial Tinted(const std::string& name, engine::Color color) {
+  auto material = std::make_shared<engine::Material>();
+  material->name = name;
+  material->color = color;
+  return material;
+}
+
+}  // namespace
+
+Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
+                           engine::Transform* parent) {
+  engine::GameObject& root = scene.CreateGameObject("Cat_" + spec.id, parent);
+  root.SetActive(false);
+  root.tag = "Bonkling";
+
+  auto& body = root.AddComponent<engine::Rigidbody>();
+  body.mass = 1.f;
+  body.constraints = engine::kFreezeRotationX | engine::kFreezeRotationZ;
+  auto& agent = root.AddComponent<engine::NavMeshAgent>();
+  agent.radius = kRingRadius;
+  agent.height = 1.f;
+  agent.acceleration = 40.f;
+  auto& sound = root.AddComponent<engine::AudioSource>();
+
+  // The ring's bumpers: a cross of two boxes and a square between them, close to the round
+  // outline of the ring, all on the cat's own object so a bump always finds the cat.
+  std::vector<engine::Ref<engine::BoxCollider>> bumpers;
+  const float h = kRingHeight;
+  for (engine::Vector3 size : {engine::Vector3(2.f * kRingRadius, h, 0.8f * kRingRadius),
+                               engine::Vector3(0.8f * kRingRadius, h, 2.f * kRingRadius),
+                               engine::Vector3(1.5f * kRingRadius, h, 1.5f * kRingRadius)}) {
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.center = {0.f, h / 2.f, 0.f};
+    box.size = size;
+    bumpers.push_back(&box);
+  }
+
+  engine::GameObject& model = Child(scene, root, "Model", {0.f, h * 0.55f, 0.f});
+  auto& modelRenderer = model.AddComponent<engine::MeshRenderer>();
+  modelRenderer.sharedMaterial = Tinted("Cat " + spec.id, engine::Color::White());
+  auto& animator = model.AddComponent<engine::Animator>();
+
+  engine::GameObject& ring = Child(scene, root, "Ring");
+  auto& ringRenderer = ring.AddComponent<engine::MeshRenderer>();
+  ringRenderer.sharedMaterial = Tinted("Ring", engine::Color{0.95f, 0.95f, 0.95f, 1.f});
+
+  engine::GameObject& marker = Child(scene, root, "MainCharacterRing", {0.f, 0.02f, 0.f});
+  auto& markerRenderer = marker.AddComponent<engine::SpriteRenderer>();
+  markerRenderer.size = engine::Vector2(2.6f * kRingRadius);
+  marker.SetActive(false);
+
+  // The weak spot sits at the back of the ring; the ground checker under its middle.
+  engine::GameObject& weakSpot = Child(scene, root, "WeakSpot", {0.f, h / 2.f, -kRingRadius});
+  auto& weakSpotTrigger = weakSpot.AddComponent<engine::SphereCollider>();
+  weakSpotTrigger.isTrigger = true;
+  weakSpotTrigger.radius = 0.2f;
+  engine::GameObject& groundChecker = Child(scene, root, "GroundChecker", {0.f, 0.05f, 0.f});
+  auto& groundTrigger = groundChecker.AddComponent<engine::SphereCollider>();
+  groundTrigger.isTrigger = true;
+  groundTrigger.radius = 0.1f;
+
+  engine::GameObject& hit = Child(scene, root, "HitParticle");
+  auto& hitParticles = hit.AddComponent<engine::ParticleSystem>();
+  hitParticles.startColor = engine::Color{1.f, 0.95f, 0.6f, 1.f};
+  hit.SetActive(false);
+  engine::GameObject& crit = Child(scene, root, "CritParticle", {0.f, 0.6f, 0.f});
+  auto& critParticles = crit.AddComponent<engine::ParticleSystem>();
+  critParticles.burstCount = 32;
+  critParticles.startColor = engine::Color{1.f, 0.35f, 0.2f, 1.f};
+
+  engine::GameObject& label = Child(scene, root, "FloatingUI", {0.f, 1.5f, 0.f});
+  label.transform().SetLocalScale(engine::Vector3(0.01f));
+  label.SetActive(false);
+
+  if (spec.withMeshes) {
+    modelRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::Cat(spec.look));
+    ringRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::BumperRing());
+  }
+
+  auto& cat = root.AddComponent<Bonkling>();
+  cat.id = spec.id;
+  cat.catName = spec.catName;
+  cat.rigidbodyRef = &body;
+  cat.agent = &agent;
+  cat.catAS = &sound;
+  cat.bumpers = bumpers;
+  cat.bonklingAnim = &animator;
+  cat.bonklingAnimName = {"Idle", "Start", "Bump"};
+  cat.modelRendererRef = {engine::Ref<engine::Renderer>(&modelRenderer)};
+  cat.mainCharacterRing = &markerRenderer;
+  cat.particleGO = {engine::Ref<engine::GameObject>(&hit)};
+  cat.critParticle = &critParticles;
+  cat.floatingUI = &label;
+  cat.idleTimerMinMax = {2.f, 4.f};
+  cat.bumpTimeMinMax = {3.f, 6.f};
+  return cat;
+}
+
+}  // namespace content
