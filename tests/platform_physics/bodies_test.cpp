@@ -115,6 +115,17 @@ TEST_F(PhysicsTest, KinematicBodyIgnoresGravityAndShovesDynamicBodies) {
   EXPECT_GT(world.GetPose(crate).position.x, 1.4f);  // stays ahead of the pusher's face
 }
 
+// Bullet puts bodies at rest to sleep after 2 s; a sleeping cat would hang in the air when
+// the ground under it goes away.
+TEST_F(PhysicsTest, RestingBodyNeverSleeps) {
+  Floor();
+  const BodyHandle box = Make(Dynamic({0.0f, 0.5f, 0.0f}), {Box(2, glm::vec3(1.0f))});
+  StepFor(200);
+  world.SetColliderEnabled(1, false);
+  StepFor(30);
+  EXPECT_LT(world.GetPose(box).position.y, -0.5f);
+}
+
 TEST_F(PhysicsTest, FreezeChangeCleansVelocitiesAndStandsBodyUpright) {
   const glm::quat heading = glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::quat tilted = heading * glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
