@@ -48,12 +48,11 @@ TEST(CatMesh, EveryCombinationOfLooksIsWellFormedAndSized) {
           low = glm::min(low, p);
           high = glm::max(high, p);
         }
-        // Sits on its origin, about half a metre wide, ears below a metre.
+        // Sits on its origin at the advertised size (a tail may stick out to one side).
         EXPECT_NEAR(low.y, 0.0f, 0.02f) << label;
-        EXPECT_GT(high.y, 0.7f) << label;
-        EXPECT_LT(high.y, 1.0f) << label;
+        EXPECT_NEAR(high.y, kCatHeightToEarTips, 0.08f) << label;
+        EXPECT_NEAR(-low.x * 2.0f, kCatBodyWidth, 0.02f) << label;
         EXPECT_LT(high.x - low.x, 0.8f) << label;
-        EXPECT_GT(high.x - low.x, 0.4f) << label;
         for (const glm::vec4& c : cat.colors) {
           EXPECT_TRUE(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1)
               << label;

@@ -232,7 +232,7 @@ class CatAssembler {
   void AddBody() {
     bodyPatches_ = MakePatches(look_.patternSeed, 4, 1);
     headPatches_ = MakePatches(look_.patternSeed, 2, 2);
-    const engine::MeshData ball = Sphere(1.0f, 40, 28);
+    const engine::MeshData ball = Sphere(1.0f, 32, 24);
     const std::uint32_t body = Add(ball, At(kBodyCentre, kBodyRadii), palette_.fur);
     // Haunches give the seated silhouette from above.
     for (const float side : {-1.0f, 1.0f}) {
@@ -246,16 +246,17 @@ class CatAssembler {
         Colorpoint() ? Mix(palette_.fur, glm::vec3(1.0f), 0.55f) : palette_.secondary);
     // Front legs and paws.
     const engine::MeshData leg = Capsule(0.045f, 0.26f, 16, 4);
+    const engine::MeshData paw = Sphere(1.0f, 16, 10);
     for (const float side : {-1.0f, 1.0f}) {
       Add(leg, At({side * 0.075f, 0.14f, 0.14f}, glm::vec3(1.0f)),
           Colorpoint() ? palette_.point : palette_.fur);
-      Add(ball, At({side * 0.075f, 0.035f, 0.175f}, {0.055f, 0.04f, 0.07f}), Extremity());
-      Add(ball, At({side * 0.16f, 0.035f, 0.06f}, {0.05f, 0.035f, 0.065f}), Extremity());
+      Add(paw, At({side * 0.075f, 0.035f, 0.175f}, {0.055f, 0.04f, 0.07f}), Extremity());
+      Add(paw, At({side * 0.16f, 0.035f, 0.06f}, {0.05f, 0.035f, 0.065f}), Extremity());
     }
   }
 
   void AddHead() {
-    const engine::MeshData ball = Sphere(1.0f, 40, 28);
+    const engine::MeshData ball = Sphere(1.0f, 32, 24);
     const std::uint32_t head = Add(ball, At(kHeadCentre, kHeadRadii), palette_.fur);
     builder_.Paint(head, [this](const glm::vec3& p, const glm::vec2&, const glm::vec4&) {
       return Opaque(HeadFur(p));

@@ -34,7 +34,7 @@ struct CatLook {
 // +Z; it is about half a metre wide, so it sits in a bumper ring of radius 0.5.
 inline constexpr float kCatBodyWidth = 0.48f;
 inline constexpr float kCatHeadCentreHeight = 0.56f;
-inline constexpr float kCatHeightToEarTips = 0.90f;
+inline constexpr float kCatHeightToEarTips = 0.85f;  // pointed ears; others differ a little
 
 // One mesh with vertex colours for the whole cat, so one draw shows all of its colours.
 engine::MeshData Cat(const CatLook& look);
