@@ -2,21 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "app_desktop/case_name.h"
-
 #include <string>
+
+#include "app_desktop/case_name.h"
 
 namespace engine::desktop {
 namespace {
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat Yaw(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 glm::quat Pitch(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
 }
 
 glm::vec3 Ndc(const View3D& view, glm::vec3 world, float aspect = 1.0f) {
-  const glm::vec4 clip = ProjectionMatrix(view, aspect) *
-                         ViewMatrix(view.position, view.rotation) * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = ProjectionMatrix(view, aspect) * ViewMatrix(view.position, view.rotation) *
+                         glm::vec4(world, 1.0f);
   return glm::vec3(clip) / clip.w;
 }
 
@@ -54,13 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConventionCase{"plus x is right", {0, 0, 0}, glm::quat(), {3, 0, 10}, {1, 0}},
         ConventionCase{"plus y is up", {0, 0, 0}, glm::quat(), {0, 3, 10}, {0, 1}},
         ConventionCase{"yaw 90 looks along plus x", {0, 0, 0}, Yaw(90), {10, 0, 0}, {0, 0}},
-        ConventionCase{"yaw 90 has minus z on the right", {0, 0, 0}, Yaw(90), {10, 0, -3},
-                       {1, 0}},
+        ConventionCase{"yaw 90 has minus z on the right", {0, 0, 0}, Yaw(90), {10, 0, -3}, {1, 0}},
         ConventionCase{"yaw 180 looks back", {0, 0, 5}, Yaw(180), {0, 0, -5}, {0, 0}},
-        ConventionCase{"yaw 180 has minus x on the right", {0, 0, 0}, Yaw(180), {-3, 0, -10},
-                       {1, 0}},
-        ConventionCase{"pitch down sees the ground ahead", {0, 10, 0}, Pitch(45), {0, 0, 10},
-                       {0, 0}},
+        ConventionCase{
+            "yaw 180 has minus x on the right", {0, 0, 0}, Yaw(180), {-3, 0, -10}, {1, 0}},
+        ConventionCase{
+            "pitch down sees the ground ahead", {0, 10, 0}, Pitch(45), {0, 0, 10}, {0, 0}},
         ConventionCase{"moved camera", {5, 2, -4}, glm::quat(), {6, 2, 6}, {1, 0}}),
     [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
 

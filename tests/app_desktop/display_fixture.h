@@ -98,7 +98,11 @@ inline View3D BlackView() {
   return view;
 }
 
-inline UiElement Element(UiQuad quad) { return UiElement{std::move(quad), std::nullopt}; }
-inline UiElement Element(UiText text) { return UiElement{std::move(text), std::nullopt}; }
+inline UiElement Element(UiQuad quad) {
+  return UiElement{std::move(quad), std::nullopt};
+}
+inline UiElement Element(UiText text) {
+  return UiElement{std::move(text), std::nullopt};
+}
 
 }  // namespace engine::desktop::testing

@@ -78,10 +78,10 @@ class DisplayInput : public DisplayTest {
 
 TEST_F(DisplayInput, LeftMouseButtonIsPointerZeroInDrawablePixels) {
   const float ratio = window_->PixelRatio();
-  const auto events = Push({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
-                            MouseMotion(30, 40, SDL_BUTTON_LMASK),
-                            MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40),
-                            MouseMotion(50, 60, 0)});
+  const auto events =
+      Push({MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
+            MouseMotion(30, 40, SDL_BUTTON_LMASK),
+            MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40), MouseMotion(50, 60, 0)});
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].type, InputEventType::kPointerDown);
   EXPECT_EQ(events[0].pointer, kMousePointer);
@@ -103,12 +103,11 @@ TEST_F(DisplayInput, OtherButtonsAndSdlsMouseCopiesOfTouchesAreDropped) {
 
 TEST_F(DisplayInput, FingersAreNumberedFromOneAndTheirNumbersReused) {
   const glm::vec2 size(window_->DrawableSize());
-  const auto events = Push({Finger(SDL_FINGERDOWN, 501, 0.5f, 0.25f),
-                            Finger(SDL_FINGERDOWN, 502, 0.1f, 0.1f),
-                            Finger(SDL_FINGERMOTION, 501, 0.6f, 0.25f),
-                            Finger(SDL_FINGERUP, 501, 0.6f, 0.25f),
-                            Finger(SDL_FINGERDOWN, 503, 0.9f, 0.9f),
-                            Finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f)});  // never went down
+  const auto events =
+      Push({Finger(SDL_FINGERDOWN, 501, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 502, 0.1f, 0.1f),
+            Finger(SDL_FINGERMOTION, 501, 0.6f, 0.25f), Finger(SDL_FINGERUP, 501, 0.6f, 0.25f),
+            Finger(SDL_FINGERDOWN, 503, 0.9f, 0.9f),
+            Finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f)});  // never went down
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(events[0].type, InputEventType::kPointerDown);
   EXPECT_EQ(events[0].pointer, 1);
@@ -130,8 +129,9 @@ struct KeyCase {
 class DisplayInputKeys : public DisplayInput, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DisplayInputKeys, KeysArriveByName) {
-  const auto events = Push({Key(SDL_KEYDOWN, GetParam().key), Key(SDL_KEYDOWN, GetParam().key, true),
-                            Key(SDL_KEYUP, GetParam().key)});
+  const auto events =
+      Push({Key(SDL_KEYDOWN, GetParam().key), Key(SDL_KEYDOWN, GetParam().key, true),
+            Key(SDL_KEYUP, GetParam().key)});
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].type, InputEventType::kKeyDown);
   EXPECT_EQ(events[0].key, GetParam().name);
@@ -145,9 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayInputKeys,
                          ::testing::Values(KeyCase{SDLK_ESCAPE, "Escape"}, KeyCase{SDLK_a, "A"},
                                            KeyCase{SDLK_s, "S"}, KeyCase{SDLK_d, "D"},
                                            KeyCase{SDLK_SPACE, "Space"},
-                                           KeyCase{SDLK_RETURN, "Return"},
-                                           KeyCase{SDLK_7, "7"}, KeyCase{SDLK_LEFT, "Left"},
-                                           KeyCase{SDLK_UP, "Up"},
+                                           KeyCase{SDLK_RETURN, "Return"}, KeyCase{SDLK_7, "7"},
+                                           KeyCase{SDLK_LEFT, "Left"}, KeyCase{SDLK_UP, "Up"},
                                            KeyCase{SDLK_BACKSPACE, "Backspace"}));
 
 TEST_F(DisplayInput, TypedTextArrivesAsUtf8) {

@@ -1,6 +1,7 @@
 // Draws frame descriptions in a real window and checks the pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/desktop/demo_scene.h"
@@ -87,9 +88,9 @@ TEST_F(DisplayRender, CubeQuadAndChineseTextMakeAPictureWithGlyphs) {
   EXPECT_NEAR(ink.centre.x, 180.0f, 25.0f);
   EXPECT_NEAR(ink.centre.y, 540.0f, 15.0f);
   // Shades between: glyphs are anti-aliased.
-  EXPECT_GT(Find(*shot, [](glm::ivec4 p) { return p.r > 60 && p.r < 200; }, {20, 480, 320, 120})
-                .count,
-            50);
+  EXPECT_GT(
+      Find(*shot, [](glm::ivec4 p) { return p.r > 60 && p.r < 200; }, {20, 480, 320, 120}).count,
+      50);
 }
 
 struct PlacementCase {
@@ -127,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"plus_y_is_up", 0.0f, {0, 1.5f, 6}, {0.5f, 0.283f}},
                       PlacementCase{"behind_is_unseen", 0.0f, {0, 0, -6}, {-1, -1}},
                       PlacementCase{"yaw_90_looks_along_plus_x", 90.0f, {6, 0, 0}, {0.5f, 0.5f}},
-                      PlacementCase{"yaw_90_has_plus_z_on_the_left", 90.0f, {6, 0, 1.0f},
-                                    {0.243f, 0.5f}}),
+                      PlacementCase{
+                          "yaw_90_has_plus_z_on_the_left", 90.0f, {6, 0, 1.0f}, {0.243f, 0.5f}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 struct WindingCase {
@@ -299,6 +300,47 @@ TEST_F(DisplayRender, SpritesAndParticlesFaceTheCamera) {
   EXPECT_GT(green.centre.y, kHeight / 2.0f);
   // A full-size billboard square stays square on screen.
   EXPECT_NEAR(red.max.x - red.min.x, red.max.y - red.min.y, 2);
+}
+
+TEST_F(DisplayRender, ShadowsDarkenTheFloorWhereACasterBlocksTheLight) {
+  // Looking straight down on a grey floor (screen right is +X); the light slants towards +X,
+  // so a tile hovering 2 above the middle throws its shadow 1 to the right of it.
+  auto frameWith = [&](bool shadows, bool casts) {
+    FrameDescription frame;
+    View3D view = BlackView();
+    view.position = {0, 8, 0};
+    view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    view.lighting.lightDirection = {0.5f, -1.0f, 0.0f};
+    view.lighting.shadows = shadows;
+    view.lighting.shadowRadius = 6.0f;
+    MeshItem floor;
+    floor.mesh = demo::MakeGround(20.0f, 1.0f);
+    floor.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    view.meshes.push_back(floor);
+    MeshItem tile;
+    tile.mesh = demo::MakeBox({1.0f, 0.2f, 1.0f});
+    tile.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 2, 0));
+    tile.castsShadow = casts;
+    view.meshes.push_back(tile);
+    frame.views.push_back(view);
+    return frame;
+  };
+  // The floor at x = 1.1, z = 0, as the camera sees it (8 below it, 60 degrees of view).
+  const int shadeX =
+      kWidth / 2 +
+      static_cast<int>(1.1f / (8.0f * std::tan(glm::radians(30.0f)) * kWidth / kHeight) * kWidth /
+                       2);
+  const glm::ivec2 shade{shadeX, kHeight / 2};
+  const glm::ivec2 away{20, 20};
+  const ImageData lit = Render(frameWith(false, true));
+  const ImageData shadowed = Render(frameWith(true, true));
+  const ImageData noCaster = Render(frameWith(true, false));
+  EXPECT_LT(Pixel(shadowed, shade.x, shade.y).r, Pixel(lit, shade.x, shade.y).r - 25);
+  EXPECT_NEAR(Pixel(noCaster, shade.x, shade.y).r, Pixel(lit, shade.x, shade.y).r, 2);
+  EXPECT_NEAR(Pixel(shadowed, away.x, away.y).r, Pixel(lit, away.x, away.y).r, 2)
+      << "floor in the open is not darkened";
+  // The tile itself faces the light and stays lit.
+  EXPECT_NEAR(Pixel(shadowed, kWidth / 2, kHeight / 2).r, Pixel(lit, kWidth / 2, kHeight / 2).r, 2);
 }
 
 TEST_F(DisplayRender, MeshesAndImagesUploadOnceAndGoWhenNobodyHoldsThem) {

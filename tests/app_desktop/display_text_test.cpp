@@ -17,7 +17,9 @@ UiText Text(std::string content, glm::vec4 rect, float size = 32.0f) {
   return text;
 }
 
-bool Inked(glm::ivec4 p) { return p.r > 100 || p.g > 100 || p.b > 100; }
+bool Inked(glm::ivec4 p) {
+  return p.r > 100 || p.g > 100 || p.b > 100;
+}
 
 TEST_F(DisplayText, ChineseTextPutsGlyphsInsideItsRectOnly) {
   ASSERT_TRUE(renderer_->HasFont());
@@ -34,7 +36,8 @@ TEST_F(DisplayText, ChineseTextPutsGlyphsInsideItsRectOnly) {
 
 TEST_F(DisplayText, ColourTagsColourTheirRuns) {
   FrameDescription frame;
-  UiText text = Text("<color=red>红红</color><color=#0000FF>蓝蓝</color>", {20, 20, 320, 80}, 48.0f);
+  UiText text =
+      Text("<color=red>红红</color><color=#0000FF>蓝蓝</color>", {20, 20, 320, 80}, 48.0f);
   frame.ui.push_back(Element(text));
   const ImageData shot = Render(frame);
   const Box red = Find(shot, Reddish);
@@ -100,7 +103,8 @@ TEST_F(DisplayText, MeasureTextFollowsSizeWrappingAndTags) {
   EXPECT_GT(wrapped.y, oneLine.y * 2.5f);
   EXPECT_LE(wrapped.x, 120.0f + 0.5f);
 
-  const glm::vec2 tagged = renderer_->MeasureText(Text("a<size=60>B</size>", {0, 0, 1000, 100}, 20.0f));
+  const glm::vec2 tagged =
+      renderer_->MeasureText(Text("a<size=60>B</size>", {0, 0, 1000, 100}, 20.0f));
   EXPECT_GT(tagged.y, small.y * 2.0f);
   EXPECT_GT(renderer_->MeasureText(Text("开始", {0, 0, 1000, 100})).x, 40.0f);
   EXPECT_EQ(renderer_->MeasureText(Text("", {0, 0, 1000, 100})), glm::vec2(0.0f));

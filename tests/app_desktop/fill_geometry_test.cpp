@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app_desktop/case_name.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "app_desktop/case_name.h"
 
 namespace engine::desktop {
 namespace {
@@ -52,34 +52,58 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FillCase{"none is whole", {M::kNone, 0.3f, O::kLeft, true}, 1.0f, {0, 0}, {1, 1}},
         FillCase{"full is whole", {M::kRadial360, 1.0f, O::kTop, true}, 1.0f, {0, 0}, {1, 1}},
-        FillCase{"over full is whole", {M::kHorizontal, 7.0f, O::kLeft, true}, 1.0f, {0, 0}, {1, 1}},
+        FillCase{
+            "over full is whole", {M::kHorizontal, 7.0f, O::kLeft, true}, 1.0f, {0, 0}, {1, 1}},
         FillCase{"empty", {M::kHorizontal, 0.0f, O::kLeft, true}, 0.0f, {0, 0}, {1, 1}},
         FillCase{"negative is empty", {M::kRadial360, -1.0f, O::kTop, true}, 0.0f, {0, 0}, {1, 1}},
         FillCase{"from the left", {M::kHorizontal, 0.3f, O::kLeft, true}, 0.3f, {0, 0}, {0.3f, 1}},
-        FillCase{"from the right", {M::kHorizontal, 0.3f, O::kRight, true}, 0.3f, {0.7f, 0}, {1, 1}},
-        FillCase{"from the bottom", {M::kVertical, 0.25f, O::kBottom, true}, 0.25f, {0, 0}, {1, 0.25f}},
+        FillCase{
+            "from the right", {M::kHorizontal, 0.3f, O::kRight, true}, 0.3f, {0.7f, 0}, {1, 1}},
+        FillCase{
+            "from the bottom", {M::kVertical, 0.25f, O::kBottom, true}, 0.25f, {0, 0}, {1, 0.25f}},
         FillCase{"from the top", {M::kVertical, 0.25f, O::kTop, true}, 0.25f, {0, 0.75f}, {1, 1}},
-        FillCase{"quarter clockwise from the top", {M::kRadial360, 0.25f, O::kTop, true}, 0.25f,
-                 {0.5f, 0.5f}, {1, 1}},
-        FillCase{"quarter anticlockwise from the top", {M::kRadial360, 0.25f, O::kTop, false},
-                 0.25f, {0, 0.5f}, {0.5f, 1}},
-        FillCase{"quarter clockwise from the bottom", {M::kRadial360, 0.25f, O::kBottom, true},
-                 0.25f, {0, 0}, {0.5f, 0.5f}},
-        FillCase{"quarter clockwise from the right", {M::kRadial360, 0.25f, O::kRight, true},
-                 0.25f, {0.5f, 0}, {1, 0.5f}},
-        FillCase{"quarter clockwise from the left", {M::kRadial360, 0.25f, O::kLeft, true},
-                 0.25f, {0, 0.5f}, {0.5f, 1}},
-        FillCase{"half from the top", {M::kRadial360, 0.5f, O::kTop, true}, 0.5f, {0.5f, 0},
+        FillCase{"quarter clockwise from the top",
+                 {M::kRadial360, 0.25f, O::kTop, true},
+                 0.25f,
+                 {0.5f, 0.5f},
                  {1, 1}},
-        FillCase{"an eighth stays in its triangle", {M::kRadial360, 0.125f, O::kTop, true},
-                 0.125f, {0.5f, 0.5f}, {1, 1}},
-        FillCase{"three quarters", {M::kRadial360, 0.75f, O::kBottom, false}, 0.75f, {0, 0},
+        FillCase{"quarter anticlockwise from the top",
+                 {M::kRadial360, 0.25f, O::kTop, false},
+                 0.25f,
+                 {0, 0.5f},
+                 {0.5f, 1}},
+        FillCase{"quarter clockwise from the bottom",
+                 {M::kRadial360, 0.25f, O::kBottom, true},
+                 0.25f,
+                 {0, 0},
+                 {0.5f, 0.5f}},
+        FillCase{"quarter clockwise from the right",
+                 {M::kRadial360, 0.25f, O::kRight, true},
+                 0.25f,
+                 {0.5f, 0},
+                 {1, 0.5f}},
+        FillCase{"quarter clockwise from the left",
+                 {M::kRadial360, 0.25f, O::kLeft, true},
+                 0.25f,
+                 {0, 0.5f},
+                 {0.5f, 1}},
+        FillCase{
+            "half from the top", {M::kRadial360, 0.5f, O::kTop, true}, 0.5f, {0.5f, 0}, {1, 1}},
+        FillCase{"an eighth stays in its triangle",
+                 {M::kRadial360, 0.125f, O::kTop, true},
+                 0.125f,
+                 {0.5f, 0.5f},
                  {1, 1}},
+        FillCase{
+            "three quarters", {M::kRadial360, 0.75f, O::kBottom, false}, 0.75f, {0, 0}, {1, 1}},
         // Missing: a sliver of 0.36 degrees at the top edge, 0.5 * 0.5 * tan(0.36 deg) / 2.
-        FillCase{"nearly full", {M::kRadial360, 0.999f, O::kTop, true}, 1.0f - 0.000785f,
-                 {0, 0}, {1, 1}},
-        FillCase{"not a number shows all", {M::kVertical, NAN, O::kTop, true}, 1.0f, {0, 0},
-                 {1, 1}}),
+        FillCase{"nearly full",
+                 {M::kRadial360, 0.999f, O::kTop, true},
+                 1.0f - 0.000785f,
+                 {0, 0},
+                 {1, 1}},
+        FillCase{
+            "not a number shows all", {M::kVertical, NAN, O::kTop, true}, 1.0f, {0, 0}, {1, 1}}),
     [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
 
 TEST(FillGeometry, RadialAreaGrowsSmoothlyWithTheAmount) {

@@ -102,7 +102,8 @@ TEST(Mixer, OneShotEndsAfterItsLastFrameAndLeavesSilence) {
   const float expected[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f};
   for (std::size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(left[i], expected[i]) << "frame " << i;
   EXPECT_FALSE(voices[0].playing);
-  EXPECT_TRUE(voices[0].clip) << "the mixer must not drop the clip (it would free on the audio thread)";
+  EXPECT_TRUE(voices[0].clip)
+      << "the mixer must not drop the clip (it would free on the audio thread)";
 }
 
 TEST(Mixer, OneShotEndingExactlyAtTheBufferEndStopsThere) {

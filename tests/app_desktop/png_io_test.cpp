@@ -8,14 +8,16 @@
 namespace engine::desktop {
 namespace {
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "/" + name; }
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "/" + name;
+}
 
 TEST(PngIo, WrittenImageReadsBackTheSame) {
   ImageData image;
   image.width = 3;
   image.height = 2;
-  image.rgba = {255, 0, 0, 255,   0, 255, 0, 255,  0, 0, 255, 255,
-                10, 20, 30, 40,   255, 255, 255, 0, 1, 2, 3, 4};
+  image.rgba = {255, 0,  0,  255, 0,   255, 0,   255, 0, 0, 255, 255,
+                10,  20, 30, 40,  255, 255, 255, 0,   1, 2, 3,   4};
   std::string error;
   const std::string path = TempPath("round_trip.png");
   ASSERT_TRUE(WritePng(path, image, error)) << error;

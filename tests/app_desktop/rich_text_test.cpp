@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app_desktop/case_name.h"
-
 #include <string>
 #include <vector>
+
+#include "app_desktop/case_name.h"
 
 namespace engine::desktop {
 namespace {
@@ -46,25 +46,32 @@ TEST_P(RichTextParse, SplitsIntoStyledRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RichTextParse,
     ::testing::Values(
-        ParseCase{"plain", "Hello", {{"Hello", kBase}}},
-        ParseCase{"empty", "", {}},
-        ParseCase{"hex colour", "<color=#FF0000>red</color> plain",
+        ParseCase{"plain", "Hello", {{"Hello", kBase}}}, ParseCase{"empty", "", {}},
+        ParseCase{"hex colour",
+                  "<color=#FF0000>red</color> plain",
                   {{"red", With(kRed)}, {" plain", kBase}}},
-        ParseCase{"hex with alpha", "<color=#00FF0080>half</color>",
+        ParseCase{"hex with alpha",
+                  "<color=#00FF0080>half</color>",
                   {{"half", With({0.0f, 1.0f, 0.0f, 128.0f / 255.0f})}}},
-        ParseCase{"named colour, any case", "<color=Orange>o</color><color=lightblue>b</color>",
+        ParseCase{"named colour, any case",
+                  "<color=Orange>o</color><color=lightblue>b</color>",
                   {{"o", With({1.0f, 165.0f / 255.0f, 0.0f, 1.0f})},
                    {"b", With({173.0f / 255.0f, 216.0f / 255.0f, 230.0f / 255.0f, 1.0f})}}},
         ParseCase{"quoted value", "<color=\"red\">r</color>", {{"r", With(kRed)}}},
-        ParseCase{"size", "a<size=40>big</size>b",
+        ParseCase{"size",
+                  "a<size=40>big</size>b",
                   {{"a", kBase}, {"big", With(kBlack, 40.0f)}, {"b", kBase}}},
-        ParseCase{"bold and italic nest", "<b>B<i>BI</i></b>",
+        ParseCase{"bold and italic nest",
+                  "<b>B<i>BI</i></b>",
                   {{"B", With(kBlack, 20.0f, true)}, {"BI", With(kBlack, 20.0f, true, true)}}},
-        ParseCase{"colour inside size", "<size=30><color=red>x</color>y</size>",
+        ParseCase{"colour inside size",
+                  "<size=30><color=red>x</color>y</size>",
                   {{"x", With(kRed, 30.0f)}, {"y", With(kBlack, 30.0f)}}},
-        ParseCase{"closing an outer tag closes the inner", "<b><color=red>x</b>y",
+        ParseCase{"closing an outer tag closes the inner",
+                  "<b><color=red>x</b>y",
                   {{"x", With(kRed, 20.0f, true)}, {"y", kBase}}},
-        ParseCase{"unknown colour stays as written", "<color=nope>x</color>",
+        ParseCase{"unknown colour stays as written",
+                  "<color=nope>x</color>",
                   {{"<color=nope>x</color>", kBase}}},
         ParseCase{"bad hex stays as written", "<color=#12345>x", {{"<color=#12345>x", kBase}}},
         ParseCase{"bad size stays as written", "<size=-3>x</size>", {{"<size=-3>x</size>", kBase}}},
@@ -72,10 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a lone angle bracket", "a < b > c", {{"a < b > c", kBase}}},
         ParseCase{"unclosed bracket", "score <color=red", {{"score <color=red", kBase}}},
         ParseCase{"closing tag with nothing open", "</b>x", {{"</b>x", kBase}}},
-        ParseCase{"tag left open styles the rest", "<color=red>to the end",
-                  {{"to the end", With(kRed)}}},
+        ParseCase{
+            "tag left open styles the rest", "<color=red>to the end", {{"to the end", With(kRed)}}},
         ParseCase{"empty tags leave no empty runs", "<b></b>x<i></i>", {{"x", kBase}}},
-        ParseCase{"Chinese inside tags", "<color=red>开始</color>游戏",
+        ParseCase{"Chinese inside tags",
+                  "<color=red>开始</color>游戏",
                   {{"开始", With(kRed)}, {"游戏", kBase}}}),
     [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
 

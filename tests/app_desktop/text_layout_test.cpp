@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app_desktop/case_name.h"
-
 #include <string>
 #include <vector>
+
+#include "app_desktop/case_name.h"
 
 namespace engine::desktop {
 namespace {
@@ -71,13 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"no wrap overflows", "hello world", 60.0f, false, {U"helloworld"}},
         WrapCase{"wraps at the space", "hello world", 60.0f, true, {U"hello", U"world"}},
         WrapCase{"several words", "a bb ccc dd", 45.0f, true, {U"abb", U"ccc", U"dd"}},
-        WrapCase{"long word breaks between letters", "abcdefghij", 35.0f, true,
+        WrapCase{"long word breaks between letters",
+                 "abcdefghij",
+                 35.0f,
+                 true,
                  {U"abc", U"def", U"ghi", U"j"}},
         WrapCase{"newline breaks", "a\nb", 200.0f, false, {U"a", U"b"}},
         WrapCase{"empty line kept", "a\n\nb", 200.0f, true, {U"a", U"", U"b"}},
         WrapCase{"trailing newline adds a line", "a\n", 200.0f, true, {U"a", U""}},
         WrapCase{"CJK breaks between signs", "开始游戏吧", 25.0f, true, {U"开始", U"游戏", U"吧"}},
-        WrapCase{"closing punctuation stays with its sign", "你好，世界", 20.0f, true,
+        WrapCase{"closing punctuation stays with its sign",
+                 "你好，世界",
+                 20.0f,
+                 true,
                  {U"你", U"好，", U"世界"}},
         WrapCase{"CJK next to Latin", "go开始", 25.0f, true, {U"go", U"开始"}},
         WrapCase{"spaces at the wrap vanish", "ab    cd", 30.0f, true, {U"ab", U"cd"}}),
@@ -191,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Utf8Decode,
     ::testing::Values(Utf8Case{"abc", U"abc"}, Utf8Case{"开始", U"开始"},
                       Utf8Case{"\xC3\xA9", U"\u00E9"}, Utf8Case{"\xF0\x9F\x90\xB1", U"\U0001F431"},
-                      Utf8Case{"a\xFFz", U"a\uFFFDz"},          // not a lead byte
-                      Utf8Case{"a\xE5\xBC", U"a\uFFFD\uFFFD"},  // cut short
-                      Utf8Case{"\xC0\xAF", U"\uFFFD\uFFFD"},    // overlong
+                      Utf8Case{"a\xFFz", U"a\uFFFDz"},                  // not a lead byte
+                      Utf8Case{"a\xE5\xBC", U"a\uFFFD\uFFFD"},          // cut short
+                      Utf8Case{"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
                       Utf8Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
                       Utf8Case{"\xE5z", U"\uFFFDz"}));
 

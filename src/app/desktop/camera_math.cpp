@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::desktop {
@@ -27,8 +26,14 @@ glm::mat4 ProjectionMatrix(const View3D& view, float aspect) {
   return glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
 }
 
-glm::vec3 CameraRight(const glm::quat& rotation) { return rotation * glm::vec3(1, 0, 0); }
-glm::vec3 CameraUp(const glm::quat& rotation) { return rotation * glm::vec3(0, 1, 0); }
-glm::vec3 CameraForward(const glm::quat& rotation) { return rotation * glm::vec3(0, 0, 1); }
+glm::vec3 CameraRight(const glm::quat& rotation) {
+  return rotation * glm::vec3(1, 0, 0);
+}
+glm::vec3 CameraUp(const glm::quat& rotation) {
+  return rotation * glm::vec3(0, 1, 0);
+}
+glm::vec3 CameraForward(const glm::quat& rotation) {
+  return rotation * glm::vec3(0, 0, 1);
+}
 
 }  // namespace engine::desktop

@@ -21,10 +21,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
     const char* value = argv[i + 1];
-    if (flag == "--frames") frames = std::strtol(value, nullptr, 10);
-    else if (flag == "--screenshot") screenshot = value;
-    else if (flag == "--width") options.width = std::atoi(value);
-    else if (flag == "--height") options.height = std::atoi(value);
+    if (flag == "--frames")
+      frames = std::strtol(value, nullptr, 10);
+    else if (flag == "--screenshot")
+      screenshot = value;
+    else if (flag == "--width")
+      options.width = std::atoi(value);
+    else if (flag == "--height")
+      options.height = std::atoi(value);
     else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       return 2;

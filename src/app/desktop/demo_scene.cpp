@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,8 +15,8 @@ std::uint8_t Byte(float v) {
 }
 
 glm::mat4 Place(glm::vec3 position, float yawDegrees, glm::vec3 scale = glm::vec3(1.0f)) {
-  return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), position),
-                                glm::radians(yawDegrees), glm::vec3(0, 1, 0)),
+  return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), position), glm::radians(yawDegrees),
+                                glm::vec3(0, 1, 0)),
                     scale);
 }
 
@@ -43,7 +42,8 @@ SharedMesh MakeBox(glm::vec3 size, glm::vec4 color) {
   auto mesh = std::make_shared<MeshData>();
   mesh->name = "box";
   const glm::vec3 half = size * 0.5f;
-  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const glm::vec3& n : normals) {
     const glm::vec3 up = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::vec3 right = glm::cross(up, -n);  // our right, looking at the face from outside
@@ -183,8 +183,11 @@ FrameDescription BuildDemoFrame(const DemoAssets& assets, glm::ivec2 drawable, d
   match.lighting.fogColor = glm::vec3(frame.screenClearColor);
   match.lighting.fogStart = 25.0f;
   match.lighting.fogEnd = 70.0f;
+  match.lighting.shadows = true;
+  match.lighting.shadowRadius = 10.0f;
 
   MeshItem sea;
+  sea.castsShadow = false;  // far below everything, and wider than the shadow area
   sea.mesh = assets.sea;
   sea.model = Place({0.0f, -2.0f, 0.0f}, 0.0f);
   sea.texture = assets.waves;
@@ -273,7 +276,9 @@ FrameDescription BuildDemoFrame(const DemoAssets& assets, glm::ivec2 drawable, d
   photo.renderTarget = 1;
   frame.ui.push_back({photo, std::nullopt});
   UiText name;
-  name.text = "<b>Ginger</b>  <color=#FFD700>★ 1200</color>\n<size=22>Rank <color=orange>Tiger</color></size>";
+  name.text =
+      "<b>Ginger</b>  <color=#FFD700>★ 1200</color>\n<size=22>Rank "
+      "<color=orange>Tiger</color></size>";
   name.rect = glm::vec4(180, 40, 500, 110) * s;
   name.fontSize = 34.0f * s;
   name.sizeTagScale = s;

@@ -23,10 +23,18 @@ std::vector<glm::vec2> Radial(const Fill& fill, float amount) {
   constexpr double kPi = 3.14159265358979323846;
   double start = 0.0;
   switch (fill.origin) {
-    case FillOrigin::kBottom: start = -kPi / 2; break;
-    case FillOrigin::kRight: start = 0.0; break;
-    case FillOrigin::kTop: start = kPi / 2; break;
-    case FillOrigin::kLeft: start = kPi; break;
+    case FillOrigin::kBottom:
+      start = -kPi / 2;
+      break;
+    case FillOrigin::kRight:
+      start = 0.0;
+      break;
+    case FillOrigin::kTop:
+      start = kPi / 2;
+      break;
+    case FillOrigin::kLeft:
+      start = kPi;
+      break;
   }
   // With y up, clockwise on screen is a decreasing angle.
   const double sign = fill.clockwise ? -1.0 : 1.0;
@@ -65,12 +73,16 @@ std::vector<glm::vec2> FilledTriangles(const Fill& fill) {
   if (amount <= 0.0f) return out;
   switch (fill.method) {
     case FillMethod::kHorizontal:
-      if (fill.origin == FillOrigin::kRight) AddRect(out, {1.0f - amount, 0.0f}, {1.0f, 1.0f});
-      else AddRect(out, {0.0f, 0.0f}, {amount, 1.0f});
+      if (fill.origin == FillOrigin::kRight)
+        AddRect(out, {1.0f - amount, 0.0f}, {1.0f, 1.0f});
+      else
+        AddRect(out, {0.0f, 0.0f}, {amount, 1.0f});
       break;
     case FillMethod::kVertical:
-      if (fill.origin == FillOrigin::kTop) AddRect(out, {0.0f, 1.0f - amount}, {1.0f, 1.0f});
-      else AddRect(out, {0.0f, 0.0f}, {1.0f, amount});
+      if (fill.origin == FillOrigin::kTop)
+        AddRect(out, {0.0f, 1.0f - amount}, {1.0f, 1.0f});
+      else
+        AddRect(out, {0.0f, 0.0f}, {1.0f, amount});
       break;
     case FillMethod::kRadial360:
       out = Radial(fill, amount);

@@ -1,9 +1,8 @@
 #pragma once
 // The part of an image a fill amount shows (progress bars, cooldown rings), as triangles.
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "app/desktop/frame_description.h"
 

@@ -23,16 +23,15 @@
 //   SharedMesh or SharedImage must not be rebuilt every frame: keep the same pointer while
 //   the content is the same. A cached copy is released once nobody else holds the pointer.
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <variant>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "platform/render/image_data.h"
 #include "platform/render/mesh_data.h"
@@ -55,14 +54,20 @@ struct RenderTargetDescription {
 // One directional light plus ambient, with a little rim light and distance fog for depth.
 struct Lighting {
   glm::vec3 lightDirection{0.35f, -0.8f, 0.45f};  // the way the light travels (world space)
-  glm::vec3 lightColor{1.0f, 0.97f, 0.92f};
-  float lightIntensity = 1.0f;
-  glm::vec3 ambientColor{0.42f, 0.45f, 0.52f};
+  glm::vec3 lightColor{1.0f, 0.96f, 0.9f};
+  float lightIntensity = 0.72f;
+  glm::vec3 ambientColor{0.4f, 0.42f, 0.5f};
   float rimStrength = 0.18f;  // 0 turns the rim light off
   bool fog = false;
   glm::vec3 fogColor{0.6f, 0.75f, 0.9f};
   float fogStart = 30.0f;  // world units from the camera
   float fogEnd = 120.0f;
+  // Shadows of opaque meshes from the directional light, inside a sphere around
+  // shadowCenter (put it on the arena; a smaller radius gives sharper shadows).
+  bool shadows = false;
+  glm::vec3 shadowCenter{0.0f};
+  float shadowRadius = 15.0f;
+  float shadowStrength = 0.55f;  // 0 no darkening, 1 only ambient light in the shadow
 };
 
 // A mesh drawn with a material colour and an optional texture.
@@ -71,13 +76,14 @@ struct MeshItem {
   glm::mat4 model{1.0f};  // mesh space -> world space, our convention
   // Multiplied with the vertex colours (a per-renderer colour override or the material's).
   glm::vec4 color{1.0f};
-  SharedImage texture;  // optional; sampled with repeat
+  SharedImage texture;            // optional; sampled with repeat
   glm::vec2 textureOffset{0.0f};  // uv' = uv * textureScale + textureOffset (the sea scrolls it)
   glm::vec2 textureScale{1.0f};
   bool unlit = false;        // colour as is, no light, no fog
   bool transparent = false;  // blend; also implied by color.a < 1
   bool doubleSided = false;  // do not cull back faces
-  int sortOrder = 0;  // transparent items draw by sortOrder, then back to front
+  bool castsShadow = true;   // when its view has shadows (opaque items only)
+  int sortOrder = 0;         // transparent items draw by sortOrder, then back to front
 };
 
 // A textured quad in the world: a billboard facing the camera, or oriented by a rotation
@@ -92,7 +98,7 @@ struct SpriteItem {
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in texture coordinates
   bool billboard = true;
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // when not a billboard
-  float rollDegrees = 0.0f;  // billboards: turn about the view axis
+  float rollDegrees = 0.0f;                    // billboards: turn about the view axis
   int sortOrder = 0;
 };
 
@@ -156,12 +162,12 @@ struct Fill {
 
 // A rectangle, optionally textured with an image or a render target.
 struct UiQuad {
-  glm::vec4 rect{0.0f};  // x, y, width, height in drawable pixels, top-left origin
+  glm::vec4 rect{0.0f};          // x, y, width, height in drawable pixels, top-left origin
   float rotationDegrees = 0.0f;  // clockwise on screen, about the pivot
   glm::vec2 pivot{0.5f};         // in the rect, (0,0) top-left
   glm::vec4 color{1.0f};
   SharedImage image;
-  RenderTargetId renderTarget = kScreen;  // shows a render target instead of an image
+  RenderTargetId renderTarget = kScreen;     // shows a render target instead of an image
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height; (0,0) bottom-left
   Fill fill;
 };
@@ -183,8 +189,8 @@ enum class TextAnchor {
 // <color=name>, <size=N>, <b> and <i> (each closed by </color>, </size>, </b>, </i>) style
 // parts of it; a tag that does not parse shows as written.
 struct UiText {
-  std::string text;  // UTF-8
-  glm::vec4 rect{0.0f};  // x, y, width, height in drawable pixels, top-left origin
+  std::string text;        // UTF-8
+  glm::vec4 rect{0.0f};    // x, y, width, height in drawable pixels, top-left origin
   float fontSize = 28.0f;  // pixels (the em size of the font)
   glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};  // tag colours replace it; their alpha is
                                             // multiplied by this alpha so a fade still fades
@@ -192,7 +198,7 @@ struct UiText {
   bool richText = true;
   bool wrap = true;  // break lines at the rect width (between words, or between CJK signs)
   bool bold = false;
-  float lineSpacing = 1.0f;  // multiplies the font's line height
+  float lineSpacing = 1.0f;   // multiplies the font's line height
   float sizeTagScale = 1.0f;  // multiplies <size=N>: set to the canvas scale like fontSize
 };
 

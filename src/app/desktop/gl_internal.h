@@ -3,17 +3,16 @@
 // unsigned ints (GLuint) so this header needs no GL header; only the .cpp files include GL.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/desktop/frame_description.h"
 #include "app/desktop/rich_text.h"
@@ -106,7 +105,7 @@ class TextureCache {
 
 // Where a rasterised glyph sits in a page and how it is placed against the pen.
 struct GlyphImage {
-  int page = -1;        // -1: nothing to draw (a space, or no ink)
+  int page = -1;             // -1: nothing to draw (a space, or no ink)
   glm::vec2 atlasMin{0.0f};  // pixels in the page
   glm::vec2 size{0.0f};      // pixels, at the rasterised size
   glm::vec2 offset{0.0f};    // from (pen x, baseline y) to the top-left of the ink
@@ -166,6 +165,8 @@ class ScenePass {
     glm::vec4 color;
   };
   void DrawMesh(const MeshItem& item, Resources& resources);
+  // Renders the depth of shadow casters as the light sees them; returns world -> shadow map.
+  glm::mat4 DrawShadowMap(const View3D& view, const glm::vec3& toLight, Resources& resources);
   void DrawQuads(const std::vector<WorldVertex>& vertices, Handle texture, bool additive,
                  Resources& resources);
   void AppendSprite(const SpriteItem& sprite, const glm::quat& cameraRotation,
@@ -175,6 +176,9 @@ class ScenePass {
 
   Program meshProgram_;
   Program worldQuadProgram_;
+  Program shadowProgram_;
+  Handle shadowFramebuffer_ = 0;
+  Handle shadowTexture_ = 0;
   Handle quadVao_ = 0;
   Handle quadBuffer_ = 0;
 };
@@ -184,8 +188,7 @@ class UiPass {
  public:
   ~UiPass();
   bool Create(std::string& error);
-  void Draw(const std::vector<UiElement>& elements, glm::ivec2 drawableSize,
-            Resources& resources);
+  void Draw(const std::vector<UiElement>& elements, glm::ivec2 drawableSize, Resources& resources);
   // Lays a text out as it would be drawn (no GL).
   static TextLayout LayOut(const UiText& text, std::vector<TextRun>& runs, GlyphMetrics& metrics);
 
@@ -204,10 +207,8 @@ class UiPass {
     int first = 0;
     int count = 0;
   };
-  void AddQuad(const UiQuad& quad, const std::optional<glm::ivec4>& scissor,
-               Resources& resources);
-  void AddText(const UiText& text, const std::optional<glm::ivec4>& scissor,
-               Resources& resources);
+  void AddQuad(const UiQuad& quad, const std::optional<glm::ivec4>& scissor, Resources& resources);
+  void AddText(const UiText& text, const std::optional<glm::ivec4>& scissor, Resources& resources);
   Batch& BatchFor(Handle texture, Handle sampler, Mode mode,
                   const std::optional<glm::ivec4>& scissor);
 

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include <mutex>
 #include <set>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/gl_internal.h"
 #include "platform/services/log.h"
@@ -35,8 +34,8 @@ GLuint Compile(GLenum stage, const char* source, const char* name, std::string& 
   if (ok != GL_TRUE) {
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    error = std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-            " does not compile: " + log;
+    error = std::string("shader ") + name +
+            (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " does not compile: " + log;
     glDeleteShader(shader);
     return 0;
   }
@@ -75,7 +74,9 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
   return true;
 }
 
-void Program::Use() const { glUseProgram(id_); }
+void Program::Use() const {
+  glUseProgram(id_);
+}
 
 int Program::Location(const char* name) {
   auto found = locations_.find(name);
@@ -85,8 +86,12 @@ int Program::Location(const char* name) {
   return location;
 }
 
-void Program::Set(const char* name, int value) { glUniform1i(Location(name), value); }
-void Program::Set(const char* name, float value) { glUniform1f(Location(name), value); }
+void Program::Set(const char* name, int value) {
+  glUniform1i(Location(name), value);
+}
+void Program::Set(const char* name, float value) {
+  glUniform1f(Location(name), value);
+}
 void Program::Set(const char* name, const glm::vec2& value) {
   glUniform2fv(Location(name), 1, glm::value_ptr(value));
 }
@@ -152,9 +157,11 @@ std::string MeshProblem(const MeshData& data) {
   const std::size_t count = data.positions.size();
   if (count == 0 || data.indices.empty()) return "it has no triangles";
   if (data.indices.size() % 3 != 0) return "its index count is not a multiple of 3";
-  if (!data.normals.empty() && data.normals.size() != count) return "normals and positions differ in count";
+  if (!data.normals.empty() && data.normals.size() != count)
+    return "normals and positions differ in count";
   if (!data.uvs.empty() && data.uvs.size() != count) return "uvs and positions differ in count";
-  if (!data.colors.empty() && data.colors.size() != count) return "colours and positions differ in count";
+  if (!data.colors.empty() && data.colors.size() != count)
+    return "colours and positions differ in count";
   const auto largest = *std::max_element(data.indices.begin(), data.indices.end());
   if (largest >= count) return "an index points past the last vertex";
   return {};

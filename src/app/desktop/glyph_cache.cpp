@@ -164,7 +164,8 @@ struct GlyphCache::Impl {
       if (Place(w, h, page, corner)) {
         std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y * w + x)] = alphaAt(left + x, top + y);
+          for (int x = 0; x < w; ++x)
+            alpha[static_cast<std::size_t>(y * w + x)] = alphaAt(left + x, top + y);
         }
         glBindTexture(GL_TEXTURE_2D, pages[static_cast<std::size_t>(page)]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -203,8 +204,8 @@ bool GlyphCache::Open(const std::string& fontPath, std::string& error) {
   std::ifstream file(fontPath, std::ios::binary | std::ios::ate);
   const std::streamoff length = file ? static_cast<std::streamoff>(file.tellg()) : -1;
   if (length <= 0) {
-    error = "cannot open the font " + fontPath +
-            " (install fonts-wqy-microhei, or pass another font)";
+    error =
+        "cannot open the font " + fontPath + " (install fonts-wqy-microhei, or pass another font)";
     return false;
   }
   impl_->fontFile.resize(static_cast<std::size_t>(length));
@@ -222,7 +223,9 @@ bool GlyphCache::Open(const std::string& fontPath, std::string& error) {
   return true;
 }
 
-bool GlyphCache::Ready() const { return !impl_->fontFile.empty(); }
+bool GlyphCache::Ready() const {
+  return !impl_->fontFile.empty();
+}
 
 void GlyphCache::BeginFrame() {
   if (impl_->pages.size() > kPageBudget) impl_->Reset();
@@ -278,8 +281,14 @@ Handle GlyphCache::PageTexture(int page) const {
              : 0;
 }
 
-glm::vec2 GlyphCache::PageSize() const { return glm::vec2(static_cast<float>(kPageSize)); }
-std::size_t GlyphCache::CachedCount() const { return impl_->glyphs.size(); }
-std::uint64_t GlyphCache::RasterisedCount() const { return impl_->rasterised; }
+glm::vec2 GlyphCache::PageSize() const {
+  return glm::vec2(static_cast<float>(kPageSize));
+}
+std::size_t GlyphCache::CachedCount() const {
+  return impl_->glyphs.size();
+}
+std::uint64_t GlyphCache::RasterisedCount() const {
+  return impl_->rasterised;
+}
 
 }  // namespace engine::desktop::gl

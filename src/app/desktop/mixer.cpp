@@ -6,7 +6,9 @@
 namespace engine::desktop {
 namespace {
 
-float Sanitize(float volume) { return std::isfinite(volume) ? std::max(volume, 0.0f) : 0.0f; }
+float Sanitize(float volume) {
+  return std::isfinite(volume) ? std::max(volume, 0.0f) : 0.0f;
+}
 
 bool Mixable(const AudioClip* clip) {
   return clip != nullptr && (clip->channels == 1 || clip->channels == 2) && clip->sampleRate > 0 &&
@@ -131,7 +133,9 @@ std::size_t VoiceTable::PlayingCount() const {
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
 }
 
-void VoiceTable::SetMasterVolume(float volume) { master_ = Sanitize(volume); }
+void VoiceTable::SetMasterVolume(float volume) {
+  master_ = Sanitize(volume);
+}
 
 void VoiceTable::Mix(std::span<float> stereoOut, int outputRate) {
   MixVoices(voices_, stereoOut, outputRate, master_);
@@ -157,11 +161,10 @@ SharedClip TestTone(float frequency, double seconds, int sampleRate, float ampli
     const double t = static_cast<double>(i) / clip->sampleRate;
     double envelope = 1.0;
     if (fade > 0.0) {
-      envelope = std::min({1.0, static_cast<double>(i) / fade,
-                           static_cast<double>(count - 1 - i) / fade});
+      envelope =
+          std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(count - 1 - i) / fade});
     }
-    clip->samples[i] =
-        static_cast<float>(amplitude * envelope * std::sin(kTwoPi * frequency * t));
+    clip->samples[i] = static_cast<float>(amplitude * envelope * std::sin(kTwoPi * frequency * t));
   }
   return clip;
 }

@@ -61,8 +61,7 @@ struct Framebuffer {
       glGenRenderbuffers(1, &colorBuffer);
       glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
       glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                colorBuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
     } else {
       glGenTextures(1, &colorTexture);
       glBindTexture(GL_TEXTURE_2D, colorTexture);
@@ -71,8 +70,7 @@ struct Framebuffer {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glBindTexture(GL_TEXTURE_2D, 0);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture,
-                             0);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     }
     if (withDepth) {
       glGenRenderbuffers(1, &depthBuffer);
@@ -83,8 +81,7 @@ struct Framebuffer {
       } else {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
       }
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                depthBuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -113,7 +110,7 @@ struct Renderer::Impl {
   RendererStats stats;
   std::vector<TextRun> measureRuns;
 
-  bool DeclareTargets(const FrameDescription& frame) {
+  void DeclareTargets(const FrameDescription& frame) {
     std::set<RenderTargetId> declared;
     for (const RenderTargetDescription& target : frame.renderTargets) {
       if (target.id <= kScreen) {
@@ -131,7 +128,6 @@ struct Renderer::Impl {
     for (auto it = targets.begin(); it != targets.end();) {
       it = declared.count(it->first) != 0 ? std::next(it) : targets.erase(it);
     }
-    return true;
   }
 };
 
@@ -210,12 +206,12 @@ void Renderer::Draw(const FrameDescription& frame) {
   // Resolve the samples into the finished frame, then show it.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.screen.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl.resolved.fbo);
-  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.resolved.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   impl.resources.meshes.ReleaseUnreferenced();
@@ -260,7 +256,9 @@ glm::vec2 Renderer::MeasureText(const UiText& text) {
   return gl::UiPass::LayOut(text, impl_->measureRuns, impl_->resources.glyphs).size;
 }
 
-bool Renderer::HasFont() const { return impl_->resources.glyphs.Ready(); }
+bool Renderer::HasFont() const {
+  return impl_->resources.glyphs.Ready();
+}
 
 RendererStats Renderer::Stats() const {
   RendererStats stats = impl_->stats;

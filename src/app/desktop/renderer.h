@@ -6,10 +6,9 @@
 // work at any time after a Draw and always show the last frame drawn.
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "app/desktop/frame_description.h"
 #include "app/desktop/window.h"
@@ -36,7 +35,8 @@ struct RendererStats {
 
 class Renderer {
  public:
-  // Needs the window's GL context current (it is, on the thread that made the window).
+  // Needs the window's GL context current (it is, on the thread that made the window), and
+  // must be destroyed before that window: it owns objects of the window's GL context.
   // Nothing and a message when the GL set-up fails. A missing font is not fatal: texts are
   // then left out and logged once.
   static std::unique_ptr<Renderer> Create(Window& window, const RendererOptions& options,

@@ -16,14 +16,14 @@ struct NamedColor {
 
 // The colour names the original engine's rich text accepts, with its values.
 constexpr std::array<NamedColor, 23> kNamedColors{{
-    {"aqua", 0x00ffffff},      {"black", 0x000000ff},     {"blue", 0x0000ffff},
-    {"brown", 0xa52a2aff},     {"cyan", 0x00ffffff},      {"darkblue", 0x0000a0ff},
-    {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},     {"grey", 0x808080ff},
-    {"gray", 0x808080ff},      {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-    {"magenta", 0xff00ffff},   {"maroon", 0x800000ff},    {"navy", 0x000080ff},
-    {"olive", 0x808000ff},     {"orange", 0xffa500ff},    {"purple", 0x800080ff},
-    {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},
-    {"white", 0xffffffff},     {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},    {"black", 0x000000ff},     {"blue", 0x0000ffff},
+    {"brown", 0xa52a2aff},   {"cyan", 0x00ffffff},      {"darkblue", 0x0000a0ff},
+    {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},     {"grey", 0x808080ff},
+    {"gray", 0x808080ff},    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},    {"navy", 0x000080ff},
+    {"olive", 0x808000ff},   {"orange", 0xffa500ff},    {"purple", 0x800080ff},
+    {"red", 0xff0000ff},     {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},
+    {"white", 0xffffffff},   {"yellow", 0xffff00ff},
 }};
 
 glm::vec4 FromRgba(std::uint32_t rgba) {
@@ -80,11 +80,16 @@ std::optional<std::pair<Tag, std::size_t>> ReadTag(std::string_view text, const 
   if (!body.empty() && body.front() == '/') {
     tag.closing = true;
     body.remove_prefix(1);
-    if (EqualsIgnoreCase(body, "color")) tag.kind = TagKind::kColor;
-    else if (EqualsIgnoreCase(body, "size")) tag.kind = TagKind::kSize;
-    else if (EqualsIgnoreCase(body, "b")) tag.kind = TagKind::kBold;
-    else if (EqualsIgnoreCase(body, "i")) tag.kind = TagKind::kItalic;
-    else return std::nullopt;
+    if (EqualsIgnoreCase(body, "color"))
+      tag.kind = TagKind::kColor;
+    else if (EqualsIgnoreCase(body, "size"))
+      tag.kind = TagKind::kSize;
+    else if (EqualsIgnoreCase(body, "b"))
+      tag.kind = TagKind::kBold;
+    else if (EqualsIgnoreCase(body, "i"))
+      tag.kind = TagKind::kItalic;
+    else
+      return std::nullopt;
     return std::pair{tag, length};
   }
   if (EqualsIgnoreCase(body, "b")) {

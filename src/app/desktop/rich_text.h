@@ -1,12 +1,11 @@
 #pragma once
 // Rich text as the interface writes it: "<color=#FFD700>Gold</color> <size=40>big</size>".
 // Parsing is pure so the rules are testable without a font or a window.
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 namespace engine::desktop {
 

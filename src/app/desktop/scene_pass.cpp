@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/desktop/camera_math.h"
@@ -25,13 +25,16 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vShadow = uShadowMatrix * world;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
   vColor = aColor;
@@ -46,8 +49,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
 uniform int uTextured;
 uniform int uUnlit;
 uniform vec3 uToLight;
@@ -59,6 +66,23 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
+
+// 1 in light, 0 in shadow; a 3x3 filter softens the edge.
+float Light(float facing) {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = mix(0.0025, 0.0006, clamp(facing, 0.0, 1.0));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+    }
+  }
+  return mix(1.0 - uShadowStrength, 1.0, sum / 9.0);
+}
+
 void main() {
   vec4 base = uColor * vColor;
   if (uTextured != 0) base *= texture(uTexture, vUv);
@@ -73,7 +97,9 @@ void main() {
     float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.12 * step(0.0, facing);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
     vec3 ambient = uAmbient * mix(0.75, 1.15, 0.5 + 0.5 * n.y);
-    rgb = rgb * (ambient + uLightColor * diffuse) + uLightColor * (highlight + rim);
+    float light = Light(facing);
+    rgb = rgb * (ambient + uLightColor * diffuse * light) +
+          uLightColor * (highlight * light + rim);
     if (uFog != 0) {
       float amount = clamp((length(uCamera - vWorld) - uFogRange.x) /
                            max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -122,6 +148,19 @@ void main() {
 }
 )";
 
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr int kShadowMapSize = 2048;
+
 void StraightAlphaBlending() {
   glEnable(GL_BLEND);
   // Colour blends by alpha; the target's alpha accumulates coverage so a render target shown
@@ -129,18 +168,47 @@ void StraightAlphaBlending() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-bool IsTransparent(const MeshItem& item) { return item.transparent || item.color.a < 0.999f; }
+bool IsTransparent(const MeshItem& item) {
+  return item.transparent || item.color.a < 0.999f;
+}
 
 }  // namespace
 
 ScenePass::~ScenePass() {
   if (quadVao_ != 0) glDeleteVertexArrays(1, &quadVao_);
   if (quadBuffer_ != 0) glDeleteBuffers(1, &quadBuffer_);
+  if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
 }
 
 bool ScenePass::Create(std::string& error) {
   if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
   if (!worldQuadProgram_.Build("world quad", kQuadVertex, kQuadFragment, error)) return false;
+  if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
+
+  // The shadow map compares depths in the lookup (sampler2DShadow); outside it is lit.
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    error = "the shadow map framebuffer is not complete";
+    return false;
+  }
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
   glGenBuffers(1, &quadBuffer_);
@@ -204,9 +272,10 @@ void ScenePass::AppendSprite(const SpriteItem& sprite, const glm::quat& cameraRo
   const float y0 = -sprite.pivot.y * sprite.size.y;
   const float y1 = (1.0f - sprite.pivot.y) * sprite.size.y;
   auto corner = [&](float x, float y, float u, float v) {
-    return WorldVertex{sprite.position + right * x + up * y,
-                       {sprite.uvRect.x + u * sprite.uvRect.z, sprite.uvRect.y + v * sprite.uvRect.w},
-                       sprite.color};
+    return WorldVertex{
+        sprite.position + right * x + up * y,
+        {sprite.uvRect.x + u * sprite.uvRect.z, sprite.uvRect.y + v * sprite.uvRect.w},
+        sprite.color};
   };
   const WorldVertex a = corner(x0, y0, 0, 0), b = corner(x1, y0, 1, 0), c = corner(x1, y1, 1, 1),
                     d = corner(x0, y1, 0, 1);
@@ -239,8 +308,8 @@ void ScenePass::AppendParticles(const ParticleBatch& batch, const View3D& view,
   }
 }
 
-void ScenePass::DrawQuads(const std::vector<WorldVertex>& vertices, Handle texture,
-                          bool additive, Resources& resources) {
+void ScenePass::DrawQuads(const std::vector<WorldVertex>& vertices, Handle texture, bool additive,
+                          Resources& resources) {
   if (vertices.empty()) return;
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
@@ -258,7 +327,57 @@ void ScenePass::DrawQuads(const std::vector<WorldVertex>& vertices, Handle textu
   ++resources.drawCalls;
 }
 
+glm::mat4 ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
+                                   Resources& resources) {
+  const Lighting& light = view.lighting;
+  const float radius = std::max(light.shadowRadius, 0.5f);
+  const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  // Any consistent light space will do here: it is only used to compare depths, never shown.
+  const glm::mat4 lightView =
+      glm::lookAt(light.shadowCenter + toLight * (radius * 2.0f), light.shadowCenter, up);
+  const glm::mat4 lightViewProjection =
+      glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f) * lightView;
+
+  GLint previousFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin and open meshes cast too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadowProgram_.Use();
+  shadowProgram_.Set("uLightViewProjection", lightViewProjection);
+  for (const MeshItem& item : view.meshes) {
+    if (!item.castsShadow || IsTransparent(item)) continue;
+    const GpuMesh& mesh = resources.meshes.Get(item.mesh);
+    if (!mesh.valid) continue;
+    shadowProgram_.Set("uModel", item.model);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++resources.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+
+  // Clip space -> texture space, so the mesh shader looks up [0, 1].
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  return toTexture * lightViewProjection;
+}
+
 void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resources) {
+  const Lighting& light = view.lighting;
+  const float lightLength = glm::length(light.lightDirection);
+  const glm::vec3 toLight =
+      lightLength > 1e-6f ? -light.lightDirection / lightLength : glm::vec3(0, 1, 0);
+  const glm::mat4 shadowMatrix =
+      light.shadows ? DrawShadowMap(view, toLight, resources) : glm::mat4(1.0f);
+
   // The viewport is given from the top-left; GL counts from the bottom-left.
   const glm::vec4 v = glm::clamp(view.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
   const glm::vec2 size(targetSize);
@@ -281,10 +400,6 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
   const glm::mat4 viewProjection =
       ProjectionMatrix(view, static_cast<float>(width) / static_cast<float>(height)) *
       ViewMatrix(view.position, view.rotation);
-  const Lighting& light = view.lighting;
-  const float lightLength = glm::length(light.lightDirection);
-  const glm::vec3 toLight =
-      lightLength > 1e-6f ? -light.lightDirection / lightLength : glm::vec3(0, 1, 0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -299,6 +414,15 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
   meshProgram_.Set("uFogColor", light.fogColor);
   meshProgram_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
   meshProgram_.Set("uTexture", 0);
+  meshProgram_.Set("uShadowMap", 1);
+  meshProgram_.Set("uShadows", light.shadows ? 1 : 0);
+  meshProgram_.Set("uShadowMatrix", shadowMatrix);
+  meshProgram_.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
+  // Always bound, so the shadow sampler never points at nothing.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindSampler(1, 0);
+  glActiveTexture(GL_TEXTURE0);
 
   glDisable(GL_BLEND);
   for (const MeshItem& item : view.meshes) {
@@ -323,7 +447,8 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
     }
   }
   for (std::size_t i = 0; i < view.sprites.size(); ++i) {
-    queue.push_back({Kind::kSprite, i, view.sprites[i].sortOrder, depthOf(view.sprites[i].position)});
+    queue.push_back(
+        {Kind::kSprite, i, view.sprites[i].sortOrder, depthOf(view.sprites[i].position)});
   }
   for (std::size_t i = 0; i < view.particles.size(); ++i) {
     const ParticleBatch& batch = view.particles[i];

@@ -72,9 +72,15 @@ SoundDevice::~SoundDevice() {
   if (impl_->subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SoundDevice::HasDevice() const { return impl_->device != 0; }
-int SoundDevice::SampleRate() const { return impl_->sampleRate; }
-const std::string& SoundDevice::DeviceError() const { return impl_->error; }
+bool SoundDevice::HasDevice() const {
+  return impl_->device != 0;
+}
+int SoundDevice::SampleRate() const {
+  return impl_->sampleRate;
+}
+const std::string& SoundDevice::DeviceError() const {
+  return impl_->error;
+}
 
 VoiceId SoundDevice::Play(SharedClip clip, float volume, bool loop) {
   if (impl_->device == 0) return kNoVoice;

@@ -11,9 +11,9 @@
 namespace engine::desktop {
 
 struct SoundDeviceOptions {
-  int sampleRate = 48000;    // asked for; the device may pick another, which is then used
-  int bufferFrames = 1024;   // per callback; lower is snappier, higher safer
-  std::size_t voices = 48;   // sounds playing at once
+  int sampleRate = 48000;   // asked for; the device may pick another, which is then used
+  int bufferFrames = 1024;  // per callback; lower is snappier, higher safer
+  std::size_t voices = 48;  // sounds playing at once
 };
 
 class SoundDevice {
@@ -24,7 +24,7 @@ class SoundDevice {
   SoundDevice& operator=(const SoundDevice&) = delete;
 
   bool HasDevice() const;
-  int SampleRate() const;  // of the open device, 0 without one
+  int SampleRate() const;                  // of the open device, 0 without one
   const std::string& DeviceError() const;  // why there is no device, if there is none
 
   // A new voice over whatever plays. kNoVoice without a device or for an empty clip.

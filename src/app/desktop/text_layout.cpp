@@ -12,7 +12,9 @@ struct Glyph {
   std::size_t run;
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Scripts written without spaces, where a line may break between any two signs.
 bool IsCjk(char32_t c) {
@@ -111,8 +113,7 @@ TextLayout LayOutText(const std::vector<TextRun>& runs, const LayoutBox& box,
   }
   auto kerning = [&](std::size_t i) {
     if (i == 0 || glyphs[i - 1].run != glyphs[i].run) return 0.0f;
-    return metrics.Kerning(glyphs[i - 1].codepoint, glyphs[i].codepoint,
-                           runs[glyphs[i].run].style);
+    return metrics.Kerning(glyphs[i - 1].codepoint, glyphs[i].codepoint, runs[glyphs[i].run].style);
   };
 
   float top = 0.0f;

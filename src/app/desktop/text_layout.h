@@ -3,10 +3,9 @@
 // Pure code over a GlyphMetrics interface, so it is tested with made-up metrics and used by the
 // renderer with the real font.
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "app/desktop/frame_description.h"
 #include "app/desktop/rich_text.h"
@@ -41,8 +40,8 @@ struct LayoutBox {
 
 struct PlacedGlyph {
   char32_t codepoint = 0;
-  std::size_t run = 0;     // index into the runs laid out
-  glm::vec2 pen{0.0f};     // x at the pen, y at the baseline; from the box's top-left, y down
+  std::size_t run = 0;  // index into the runs laid out
+  glm::vec2 pen{0.0f};  // x at the pen, y at the baseline; from the box's top-left, y down
 };
 
 struct LaidOutLine {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/desktop/fill_geometry.h"

@@ -7,11 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <thread>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <map>
+#include <thread>
 
 namespace engine::desktop {
 namespace {
@@ -20,17 +19,26 @@ using Clock = std::chrono::steady_clock;
 
 const char* GamepadButtonName(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "GamepadA";
-    case SDL_CONTROLLER_BUTTON_B: return "GamepadB";
-    case SDL_CONTROLLER_BUTTON_X: return "GamepadX";
-    case SDL_CONTROLLER_BUTTON_Y: return "GamepadY";
-    case SDL_CONTROLLER_BUTTON_START: return "GamepadStart";
-    case SDL_CONTROLLER_BUTTON_BACK: return "GamepadBack";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_A:
+      return "GamepadA";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "GamepadB";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "GamepadX";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "GamepadY";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "GamepadStart";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "GamepadBack";
+    default:
+      return nullptr;
   }
 }
 
-float AxisValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float AxisValue(Sint16 raw) {
+  return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -146,19 +154,19 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events below; SDL's mouse copies of them are dropped.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::kPointerDown
-                                                 : InputEventType::kPointerUp;
+      event.type =
+          e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::kPointerDown : InputEventType::kPointerUp;
       event.pointer = kMousePointer;
-      event.position = PointsToPixels(static_cast<float>(e.button.x),
-                                      static_cast<float>(e.button.y));
+      event.position =
+          PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       out.push_back(event);
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       event.type = InputEventType::kPointerMove;
       event.pointer = kMousePointer;
-      event.position = PointsToPixels(static_cast<float>(e.motion.x),
-                                      static_cast<float>(e.motion.y));
+      event.position =
+          PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       event.buttonHeld = (e.motion.state & SDL_BUTTON_LMASK) != 0;
       out.push_back(event);
       return;
@@ -174,9 +182,9 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_FINGERUP: {
       const int pointer = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (pointer < 0) return;  // a finger that went down before we looked
-      event.type = e.type == SDL_FINGERDOWN   ? InputEventType::kPointerDown
-                   : e.type == SDL_FINGERUP   ? InputEventType::kPointerUp
-                                              : InputEventType::kPointerMove;
+      event.type = e.type == SDL_FINGERDOWN ? InputEventType::kPointerDown
+                   : e.type == SDL_FINGERUP ? InputEventType::kPointerUp
+                                            : InputEventType::kPointerMove;
       event.pointer = pointer;
       event.position = FingerToPixels(e.tfinger.x, e.tfinger.y);
       event.buttonHeld = e.type == SDL_FINGERMOTION;
@@ -202,8 +210,7 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
       if (controller == nullptr) return;
-      const SDL_JoystickID id =
-          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
       if (controllers.count(id) != 0) {
         SDL_GameControllerClose(controller);  // already open (added twice at start-up)
         return;
@@ -223,9 +230,12 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       glm::vec2& raw = rawSticks[e.caxis.which];
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) raw.x = AxisValue(e.caxis.value);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) raw.y = -AxisValue(e.caxis.value);
-      else return;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        raw.x = AxisValue(e.caxis.value);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        raw.y = -AxisValue(e.caxis.value);
+      else
+        return;
       UpdateStick(out);
       return;
     }
@@ -365,13 +375,21 @@ float Window::PixelRatio() const {
   return points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
 }
 
-glm::vec2 Window::GamepadStick() const { return impl_->stick; }
-bool Window::VsyncEnabled() const { return impl_->vsync; }
-bool Window::HasFocus() const { return impl_->focused; }
+glm::vec2 Window::GamepadStick() const {
+  return impl_->stick;
+}
+bool Window::VsyncEnabled() const {
+  return impl_->vsync;
+}
+bool Window::HasFocus() const {
+  return impl_->focused;
+}
 
 void Window::SetTextInput(bool enabled) {
-  if (enabled) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (enabled)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void Window::SetTitle(const std::string& title) {

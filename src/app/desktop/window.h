@@ -2,11 +2,10 @@
 // The desktop window: SDL2 window with an OpenGL 3.3 core context, frame pacing and input
 // translated into plain events. Pointer positions are in drawable pixels (the pixels the
 // renderer draws, finer than window points on a high-DPI screen), origin top-left, y down.
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine::desktop {
 
@@ -18,8 +17,8 @@ struct WindowOptions {
   bool highDpi = true;  // ask for a drawable at the screen's full resolution
   // Shrinks the window (keeping its shape) when the display is too small for it.
   bool fitToDisplay = true;
-  bool vsync = true;     // where the driver offers it
-  int targetFps = 60;    // Present() sleeps so frames come no faster; 0 for no limit
+  bool vsync = true;           // where the driver offers it
+  int targetFps = 60;          // Present() sleeps so frames come no faster; 0 for no limit
   float stickDeadzone = 0.2f;  // gamepad left stick, fraction of full travel
 };
 
@@ -30,7 +29,7 @@ enum class InputEventType {
   kScroll,  // mouse wheel; delta in notches, +y away from the user
   kKeyDown,
   kKeyUp,
-  kTextInput,    // UTF-8 typed text, for input fields
+  kTextInput,     // UTF-8 typed text, for input fields
   kGamepadStick,  // the left stick moved; stick holds the new value
   kFocusLost,
   kFocusGained,
@@ -52,8 +51,8 @@ struct InputEvent {
   // buttons arrive as keys too: "GamepadA", "GamepadB", "GamepadX", "GamepadY",
   // "GamepadStart", "GamepadBack".
   std::string key;
-  bool repeat = false;  // kKeyDown held down
-  std::string text;     // kTextInput
+  bool repeat = false;    // kKeyDown held down
+  std::string text;       // kTextInput
   glm::vec2 stick{0.0f};  // kGamepadStick: x right, y up (pushed away = +1), deadzone applied
   glm::ivec2 size{0};     // kResized
 };
