@@ -55,7 +55,6 @@ class MeshBuilder {
   void Paint(std::uint32_t firstVertex, const Painter& paint);
 
   std::uint32_t VertexCount() const;
-  const engine::MeshData& Peek() const { return mesh_; }
   engine::MeshData Build() const { return mesh_; }
 
  private:
