@@ -52,6 +52,7 @@ class DisplayTest : public ::testing::Test {
   ImageData Render(const FrameDescription& frame) {
     renderer_->Draw(frame);
     window_->Present();
+    EXPECT_EQ(renderer_->Stats().glErrors, 0u) << "OpenGL reported errors";
     return renderer_->ReadScreen();
   }
 

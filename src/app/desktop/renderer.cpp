@@ -216,6 +216,10 @@ void Renderer::Draw(const FrameDescription& frame) {
 
   impl.resources.meshes.ReleaseUnreferenced();
   impl.resources.textures.ReleaseUnreferenced();
+  for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
+    ++impl.stats.glErrors;
+    gl::LogOnce("OpenGL reported error " + std::to_string(code) + " while drawing a frame");
+  }
   impl.stats.drawCalls = impl.resources.drawCalls;
   ++impl.stats.framesDrawn;
 }

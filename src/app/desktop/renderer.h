@@ -31,6 +31,7 @@ struct RendererStats {
   std::size_t glyphsCached = 0;
   std::uint64_t glyphsRasterised = 0;  // since start; unchanged by frames that repeat text
   std::uint64_t framesDrawn = 0;
+  std::uint64_t glErrors = 0;  // since start; anything but 0 is a renderer bug (and logged)
 };
 
 class Renderer {

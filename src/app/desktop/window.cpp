@@ -139,6 +139,7 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
           out.push_back(event);
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // onto a screen of another pixel density
           event.type = InputEventType::kResized;
           SDL_GL_GetDrawableSize(window, &event.size.x, &event.size.y);
           out.push_back(event);
