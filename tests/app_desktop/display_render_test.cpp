@@ -142,11 +142,11 @@ struct WindingCase {
 class DisplayRenderWinding : public DisplayTest,
                              public ::testing::WithParamInterface<WindingCase> {};
 
-TEST_P(DisplayRenderWinding, CounterClockwiseAsSeenIsTheFront) {
+TEST_P(DisplayRenderWinding, TheSideTheCrossProductFacesIsTheFront) {
   auto triangle = std::make_shared<MeshData>();
   triangle->name = "triangle";
-  // Counter-clockwise as seen by a camera looking along +Z (our +X is its right).
-  triangle->positions = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};
+  // Facing a camera that looks along +Z: cross(b - a, c - a) = (0, 0, -4), towards it.
+  triangle->positions = {{-1, -1, 0}, {0, 1, 0}, {1, -1, 0}};
   triangle->normals.assign(3, glm::vec3(0, 0, -1));
   triangle->indices = GetParam().reversed ? std::vector<std::uint32_t>{0, 2, 1}
                                           : std::vector<std::uint32_t>{0, 1, 2};

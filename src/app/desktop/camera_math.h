@@ -11,7 +11,8 @@ namespace engine::desktop {
 
 // World (ours) -> OpenGL eye space: the inverse of the camera's placement, then a flip of Z
 // so that our forward (+Z) becomes OpenGL's -Z. X stays right and Y up, so the picture is not
-// mirrored, and triangles counter-clockwise as seen stay counter-clockwise on screen.
+// mirrored. A flip is a mirror of the coordinates, so a triangle whose cross product faces the
+// viewer (our fronts) turns up clockwise on screen; the scene pass culls accordingly.
 glm::mat4 ViewMatrix(const glm::vec3& position, const glm::quat& rotation);
 
 // Eye space -> clip space for the view's lens; aspect is width / height of its viewport.

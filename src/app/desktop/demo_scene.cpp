@@ -30,9 +30,7 @@ void WindOutward(MeshData& mesh) {
     const glm::vec3& c = mesh.positions[mesh.indices[t + 2]];
     const glm::vec3 normal = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] +
                              mesh.normals[mesh.indices[t + 2]];
-    // In a left-handed world, counter-clockwise seen from outside means the plain cross
-    // product points into the surface.
-    if (glm::dot(glm::cross(b - a, c - a), normal) > 0.0f) {
+    if (glm::dot(glm::cross(b - a, c - a), normal) < 0.0f) {
       std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
     }
   }
@@ -57,6 +55,7 @@ SharedMesh MakeBox(glm::vec3 size, glm::vec4 color) {
     }
     mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
+  WindOutward(*mesh);
   return mesh;
 }
 

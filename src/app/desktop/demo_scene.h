@@ -9,7 +9,7 @@
 namespace engine::desktop::demo {
 
 // Flips any triangle whose winding disagrees with its vertex normals, so the mesh follows
-// mesh_data.h (counter-clockwise seen from outside).
+// mesh_data.h (cross(b - a, c - a) along the normals).
 void WindOutward(MeshData& mesh);
 
 SharedMesh MakeBox(glm::vec3 size, glm::vec4 color = glm::vec4(1.0f));

@@ -10,8 +10,11 @@
 //   (glm::angleAxis about +Y). Positions, rotations and model matrices are given in that
 //   convention; the renderer converts to OpenGL's right-handed view internally and nowhere
 //   else. Angles are degrees.
-// - Meshes wind counter-clockwise seen from outside (see mesh_data.h); back faces are culled
-//   unless an item asks to be double-sided.
+// - Winding: the front of a triangle (a, b, c) is the side that cross(b - a, c - a) points
+//   to, the side its normals face (counter-clockwise by the right-hand rule, as mesh_data.h
+//   and the procedural mesh builders make them). Drawn in our left-handed world such a front
+//   appears clockwise on screen; the renderer accounts for that. Back faces are culled unless
+//   an item asks to be double-sided.
 // - Texture coordinates: (0,0) is the bottom-left of an image and (1,1) its top-right, as in
 //   the engine the game was written against. ImageData rows run top to bottom; the renderer
 //   flips them on upload, so nobody else has to.

@@ -244,8 +244,8 @@ void ScenePass::DrawMesh(const MeshItem& item, Resources& resources) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
-    // A mirroring scale turns the winding over.
-    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
+    // Our fronts come out clockwise through the Z flip; a mirroring model turns them back.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
   }
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
