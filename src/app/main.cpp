@@ -1,25 +1,80 @@
 // ringpaw: the game and its tools in one executable.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/headless_play.h"
+#ifdef RINGPAW_HAS_DESKTOP
+#include "app/desktop_play.h"
+#endif
+
+namespace {
+
+#ifdef RINGPAW_HAS_DESKTOP
+// "8:match.png" or "2.5:menu.png".
+bool ParseScreenshot(const std::string& text, double* seconds, std::string* file) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+  char* end = nullptr;
+  const std::string number = text.substr(0, colon);
+  *seconds = std::strtod(number.c_str(), &end);
+  if (end != number.c_str() + number.size() || *seconds < 0.0) return false;
+  *file = text.substr(colon + 1);
+  return true;
+}
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Ringpaw: cats on bumper rings knock each other off a floating map."};
   cli.require_subcommand(0, 1);
 
-  app::HeadlessPlayOptions play;
   std::uint64_t seed = 0;
   std::string dataDir;
-  auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
-  for (CLI::App* c : {static_cast<CLI::App*>(&cli), playCommand}) {
+  bool headless = false;
+  bool autoStart = false;
+  std::vector<std::string> screenshots;
+  double headlessSeconds = 2.0;
+  auto* play = cli.add_subcommand("play", "Play the game (the default)");
+  for (CLI::App* c : {&cli, play}) {
     c->add_option("--seed", seed, "Seed for a reproducible run");
-    c->add_option("--data-dir", dataDir, "Where saved data lives (default: the user's data directory)");
+    c->add_option("--data-dir", dataDir, "Where saved data lives (default: ~/.local/share/ringpaw)");
+    c->add_flag("--headless", headless, "Run without a window");
+    c->add_flag("--auto-start", autoStart, "Press the start button once the main menu is up");
+    c->add_option("--screenshot", screenshots,
+                  "SECONDS:FILE.png - write a screenshot then (repeatable); exits after the last");
+    c->add_option("--seconds", headlessSeconds, "Headless: game seconds to run after start-up");
   }
   CLI11_PARSE(cli, argc, argv);
 
-  if (cli.count("--seed") || playCommand->count("--seed")) play.seed = seed;
-  play.dataDirectory = dataDir;
-  std::printf("No desktop front end in this build yet: running the game headless.\n");
-  return app::RunHeadless(play);
+  app::SessionOptions session;
+  if (cli.count("--seed") || play->count("--seed")) session.seed = seed;
+  session.dataDirectory = dataDir;
+
+#ifdef RINGPAW_HAS_DESKTOP
+  if (!headless && HasDisplay()) {
+    app::DesktopOptions desktop;
+    desktop.session = session;
+    desktop.autoStart = autoStart;
+    for (const std::string& s : screenshots) {
+      app::Screenshot shot;
+      std::string file;
+      if (!ParseScreenshot(s, &shot.atSeconds, &file)) {
+        std::fprintf(stderr, "ringpaw: --screenshot wants SECONDS:FILE, got \"%s\"\n", s.c_str());
+        return 2;
+      }
+      shot.file = file;
+      desktop.screenshots.push_back(shot);
+    }
+    return app::RunDesktop(desktop);
+  }
+  if (!headless) std::printf("No display found: running the game headless.\n");
+#else
+  if (!headless) std::printf("This build has no desktop front end: running the game headless.\n");
+#endif
+  return app::RunHeadless(session, headlessSeconds);
 }

@@ -116,7 +116,7 @@ TEST_F(StartUp, DelayedActionRunsOnceAfterItsDelay) {
   runner().Step();
   int runs = 0;
   gm.StartSequence(gm.DelayedAction(0.5f, [&runs] { ++runs; }));
-  runner().RunFor(0.49);
+  runner().Step(29);  // 29/60 s, short of the delay
   EXPECT_EQ(runs, 0);
   runner().RunFor(1.0);
   EXPECT_EQ(runs, 1);

@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, WaitResumes,
                                            WaitCase{1.0 / 60.0, 0.5, 30},
                                            WaitCase{0.02, 0.05, 3},  // 0.04 is short, 0.06 is not
                                            WaitCase{1.0 / 60.0, 0.0, 1},  // never the same frame
-                                           WaitCase{0.25, 0.1, 1}));
+                                           WaitCase{0.25, 0.1, 1}),
+                         [](const auto& testInfo) {
+                           return "Case" + std::to_string(testInfo.index);
+                         });
 
 TEST_F(Sequences, NextFrameAndWaitUntil) {
   bool ready = false;

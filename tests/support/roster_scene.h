@@ -24,8 +24,9 @@ inline RosterScene BuildRosterScene(engine::Scene& scene,
   engine::GameObject& templates = scene.CreateGameObject("Templates");
   for (const std::string& id : catIds)
     built.templates.push_back(
-        &content::BuildCatTemplate(scene, {.id = id, .catName = "Cat " + id, .withMeshes = false},
-                                   &templates.transform()));
+        &content::BuildCatTemplate(
+            scene, {.id = id, .catName = "Cat " + id, .look = {}, .withMeshes = false},
+            &templates.transform()));
 
   engine::GameObject& cats = scene.CreateGameObject("CatManager");
   engine::GameObject& graveyard = scene.CreateGameObject("Graveyard", &cats.transform());

@@ -1,0 +1,166 @@
+#include "app/desktop_play.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/audio_bridge.h"
+#include "app/desktop/renderer.h"
+#include "app/desktop/sound_device.h"
+#include "app/desktop/window.h"
+#include "app/frame_builder.h"
+#include "app/pointer_script.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
+
+namespace app {
+
+namespace {
+
+// Window events become engine input; screen points have their origin at the bottom left.
+void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, bool* quit) {
+  using Type = engine::desktop::InputEventType;
+  const engine::Vector2 point(e.position.x, drawableHeight - e.position.y);
+  switch (e.type) {
+    case Type::kPointerDown:
+      engine::Input::QueuePointer({engine::PointerEvent::Kind::kPress, e.pointer, point});
+      break;
+    case Type::kPointerMove:
+      engine::Input::QueuePointer({engine::PointerEvent::Kind::kMove, e.pointer, point});
+      break;
+    case Type::kPointerUp:
+      engine::Input::QueuePointer({engine::PointerEvent::Kind::kRelease, e.pointer, point});
+      break;
+    case Type::kKeyDown:
+      if (!e.repeat) engine::Input::QueueKey(e.key, true);
+      break;
+    case Type::kKeyUp:
+      engine::Input::QueueKey(e.key, false);
+      break;
+    case Type::kTextInput:
+      engine::Input::QueueText(e.text);
+      break;
+    case Type::kFocusLost:
+      engine::Application::RaisePause(true);
+      break;
+    case Type::kFocusGained:
+      engine::Application::RaisePause(false);
+      break;
+    case Type::kResized:
+      engine::Screen::SetSize(e.size.x, e.size.y);
+      break;
+    case Type::kQuitRequested:
+      *quit = true;
+      break;
+    case Type::kScroll:
+    case Type::kGamepadStick:
+      break;
+  }
+}
+
+// A gamepad's left stick plays the on-screen stick: a finger held on the stick area that
+// moves with the stick.
+class GamepadFinger {
+ public:
+  void Update(glm::vec2 stick, engine::Scene& scene) {
+    constexpr int kPadPointer = 7;
+    const bool pushed = glm::length(stick) > 0.f;
+    if (pushed && !held_) {
+      engine::GameObject* area = scene.FindPath("/MatchCanvas/ControlArea");
+      if (!area || !ScreenCentreOf(*area, &origin_)) return;
+      engine::Input::QueuePointer({engine::PointerEvent::Kind::kPress, kPadPointer, origin_});
+      held_ = true;
+    }
+    if (!held_) return;
+    if (pushed) {
+      engine::Input::QueuePointer(
+          {engine::PointerEvent::Kind::kMove, kPadPointer, origin_ + stick * 100.f});
+    } else {
+      engine::Input::QueuePointer({engine::PointerEvent::Kind::kRelease, kPadPointer, origin_});
+      held_ = false;
+    }
+  }
+
+ private:
+  bool held_ = false;
+  engine::Vector2 origin_{0.f};
+};
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+  engine::desktop::WindowOptions windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.targetFps = 60;
+  std::string error;
+  auto window = engine::desktop::Window::Create(windowOptions, error);
+  if (!window) {
+    std::fprintf(stderr, "ringpaw: cannot open the game window: %s\n", error.c_str());
+    return 2;
+  }
+  auto renderer = engine::desktop::Renderer::Create(*window, {}, error);
+  if (!renderer) {
+    std::fprintf(stderr, "ringpaw: cannot draw in the game window: %s\n", error.c_str());
+    return 2;
+  }
+  engine::desktop::SoundDevice sound;
+
+  OpenSession(options.session);
+  int exitCode = 0;
+  {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Scene scene;
+    const glm::ivec2 drawable = window->DrawableSize();
+    engine::Screen::SetSize(drawable.x, drawable.y);
+    LoadMainScene(scene);
+    AudioBridge audio(sound);
+    GamepadFinger pad;
+    std::vector<Screenshot> shots = options.screenshots;
+    std::sort(shots.begin(), shots.end(),
+              [](const Screenshot& a, const Screenshot& b) { return a.atSeconds < b.atSeconds; });
+    std::size_t nextShot = 0;
+    bool startPressed = !options.autoStart;
+    bool quit = false;
+    scene.render = [&](engine::Scene& s) {
+      renderer->Draw(BuildFrame(s, window->DrawableSize()));
+    };
+
+    auto last = std::chrono::steady_clock::now();
+    while (!quit) {
+      for (const auto& e : window->PollEvents())
+        ApplyEvent(e, static_cast<float>(window->DrawableSize().y), &quit);
+      pad.Update(window->GamepadStick(), scene);
+      if (!startPressed && GameLoaded()) {
+        if (engine::GameObject* start = scene.FindPath("/MainMenuCanvas/StartButton"))
+          startPressed = QueueClick(*start);
+      }
+      const auto now = std::chrono::steady_clock::now();
+      const double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      scene.RunFrame(dt);
+      audio.Sync(scene);
+      while (nextShot < shots.size() && engine::Time::unscaledTime() >= shots[nextShot].atSeconds) {
+        if (!renderer->Screenshot(shots[nextShot].file.string(), error)) {
+          std::fprintf(stderr, "ringpaw: screenshot %s failed: %s\n",
+                       shots[nextShot].file.string().c_str(), error.c_str());
+          exitCode = 1;
+        }
+        ++nextShot;
+        if (nextShot == shots.size()) quit = true;
+      }
+      window->Present();
+    }
+    scene.render = nullptr;
+  }
+  CloseSession();
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// Turns the scene into what the desktop renderer draws: cameras with their meshes, sprites
+// and particle bursts, then the interface on top. Reads the scene only.
+#include <glm/vec2.hpp>
+
+#include "app/desktop/frame_description.h"
+#include "platform/core/scene.h"
+
+namespace app {
+
+engine::desktop::FrameDescription BuildFrame(engine::Scene& scene, glm::ivec2 drawableSize);
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// What every way of running the game shares: where saved data lives, the seed, and a scene
+// with physics, navigation and the interface's event system, holding the main scene.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/core/scene.h"
+
+namespace app {
+
+struct SessionOptions {
+  std::optional<std::uint64_t> seed;
+  std::filesystem::path dataDirectory;  // empty: the user's data directory
+  bool inMemoryPrefs = false;           // nothing saved (simulation)
+};
+
+// Opens the saved data and seeds the generators. Call once per process run of the game.
+void OpenSession(const SessionOptions& options);
+void CloseSession();
+
+// Gives the scene its systems and loads the main scene into it.
+void LoadMainScene(engine::Scene& scene);
+
+// Start-up has finished: the main menu is up.
+bool GameLoaded();
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "app/pointer_script.h"
+
+#include "platform/core/input.h"
+#include "platform/ui/rect_transform.h"
+
+namespace app {
+
+namespace {
+void Queue(engine::PointerEvent::Kind kind, engine::Vector2 point) {
+  engine::Input::QueuePointer({kind, 0, point});
+}
+}  // namespace
+
+bool ScreenCentreOf(engine::GameObject& element, engine::Vector2* centre) {
+  auto* rect = element.GetComponent<engine::RectTransform>();
+  if (!rect || !element.activeInHierarchy()) return false;
+  const engine::Rect r = rect->screenRect();
+  if (r.width <= 0.f || r.height <= 0.f) return false;
+  *centre = r.center();
+  return true;
+}
+
+bool QueueClick(engine::GameObject& element) {
+  engine::Vector2 centre;
+  if (!ScreenCentreOf(element, &centre)) return false;
+  QueuePress(centre);
+  QueueRelease(centre);
+  return true;
+}
+
+void QueuePress(engine::Vector2 p) { Queue(engine::PointerEvent::Kind::kPress, p); }
+void QueueDrag(engine::Vector2 p) { Queue(engine::PointerEvent::Kind::kMove, p); }
+void QueueRelease(engine::Vector2 p) { Queue(engine::PointerEvent::Kind::kRelease, p); }
+
+}  // namespace app
