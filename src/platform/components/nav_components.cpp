@@ -19,6 +19,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 
 void NavMeshAgent::ResetPath() {
   destinationRequested = false;
+  resetRequested = true;
   pathPending = false;
   hasPath = false;
   remainingDistance = 0.f;

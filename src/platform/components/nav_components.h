@@ -36,6 +36,7 @@ class NavMeshAgent final : public Behaviour {
 
   // For the navigation system.
   bool destinationRequested = false;
+  bool resetRequested = false;  // ResetPath was called: the steering agent drops its path
   NotCopied<std::uint32_t> agentHandle;
 
   void OnDisable() override;

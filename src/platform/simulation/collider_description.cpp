@@ -1,0 +1,101 @@
+#include "platform/simulation/collider_description.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+
+namespace engine::simulation {
+namespace {
+
+physics::Axis AxisOf(int direction) {
+  switch (direction) {
+    case 0:
+      return physics::Axis::X;
+    case 2:
+      return physics::Axis::Z;
+    default:
+      return physics::Axis::Y;  // 1, and anything else a content file might hold
+  }
+}
+
+float Largest(Vector3 v) {
+  return std::max({v.x, v.y, v.z});
+}
+
+}  // namespace
+
+ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform) {
+  ColliderGeometry g;
+  g.isTrigger = collider.isTrigger;
+
+  // The collider's object in the body's frame: walk up to the body, composing local poses.
+  Vector3 scale{1.f};
+  for (const Transform* t = &collider.transform(); t && t != &bodyTransform; t = t->parent()) {
+    g.localPosition = t->localPosition() + t->localRotation() * (t->localScale() * g.localPosition);
+    g.localRotation = t->localRotation() * g.localRotation;
+    scale = t->localScale() * scale;
+  }
+  const Vector3 extent = glm::abs(scale);
+
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    g.kind = ShapeKind::kBox;
+    g.center = box->center * scale;
+    g.size = glm::abs(box->size) * extent;
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    g.kind = ShapeKind::kSphere;
+    g.center = sphere->center * scale;
+    g.radius = sphere->radius * Largest(extent);
+  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+    g.kind = ShapeKind::kCapsule;
+    g.axis = AxisOf(capsule->direction);
+    const int along = static_cast<int>(g.axis);
+    float across = 0.f;
+    for (int i = 0; i < 3; ++i)
+      if (i != along) across = std::max(across, extent[i]);
+    g.center = capsule->center * scale;
+    g.radius = capsule->radius * across;
+    g.height = capsule->height * extent[along];
+  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+    if (mesh->sharedMesh && mesh->sharedMesh->TriangleCount() > 0) {
+      g.kind = ShapeKind::kMesh;
+      g.mesh = mesh->sharedMesh;
+      g.size = scale;  // applied to the vertices, which are in the collider's object frame
+    }
+  }
+  return g;
+}
+
+physics::ColliderDesc ToColliderDesc(const ColliderGeometry& g, int id, bool enabled) {
+  physics::ColliderDesc desc;
+  desc.id = id;
+  desc.localPosition = g.localPosition;
+  desc.localRotation = g.localRotation;
+  desc.isTrigger = g.isTrigger;
+  desc.enabled = enabled;
+  switch (g.kind) {
+    case ShapeKind::kBox:
+      desc.shape = physics::BoxShape{.size = g.size, .center = g.center};
+      break;
+    case ShapeKind::kSphere:
+      desc.shape = physics::SphereShape{.radius = g.radius, .center = g.center};
+      break;
+    case ShapeKind::kCapsule:
+      desc.shape = physics::CapsuleShape{
+          .radius = g.radius, .height = g.height, .axis = g.axis, .center = g.center};
+      break;
+    case ShapeKind::kMesh: {
+      physics::MeshShape shape;
+      shape.vertices.reserve(g.mesh->positions.size());
+      for (const Vector3& p : g.mesh->positions) shape.vertices.push_back(p * g.size);
+      shape.indices = g.mesh->indices;
+      desc.shape = std::move(shape);
+      break;
+    }
+    case ShapeKind::kNone:
+      break;
+  }
+  return desc;
+}
+
+}  // namespace engine::simulation

@@ -1,0 +1,92 @@
+#pragma once
+// Internal to src/platform/simulation: what ScenePhysics keeps about the scene's bodies and
+// colliders. Shared by scene_physics.cpp (structure and step) and physics_callbacks.cpp
+// (callbacks and ray casts).
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/simulation/collider_description.h"
+#include "platform/simulation/scene_physics.h"
+
+namespace engine::simulation {
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;  // null once the component has left the scene
+  int id = 0;
+  BodyEntry* body = nullptr;  // the body it belongs to, as of the last step
+  ColliderGeometry geometry;  // as the world was (or will be) given it
+  bool sentEnabled = false;   // as the world was last told
+};
+
+struct BodyEntry {
+  GameObject* owner = nullptr;     // null once a Rigidbody has left the scene
+  Rigidbody* rigidbody = nullptr;  // null for a static body
+  bool isStatic = false;
+  std::vector<ColliderEntry*> members;  // by id
+  bool rebuild = false;  // members or their geometry changed: re-create the body if live
+  bool refused = false;  // the world refused to build it; tried again after the next change
+  bool warnedMass = false;
+  physics::BodyHandle handle;  // empty while the body is not in the world
+
+  // What this system last gave the world or wrote into the components, as the components
+  // held it: a difference is a write by game code.
+  Vector3 position{0.f};
+  Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+  Vector3 scale{1.f};
+  Vector3 velocity{0.f};
+  Vector3 angularVelocity{0.f};
+  float mass = 1.f;
+  bool useGravity = true;
+  bool isKinematic = false;
+  int constraints = kConstraintsNone;
+};
+
+}  // namespace engine::simulation
+
+namespace engine {
+
+struct ScenePhysics::Impl {
+  explicit Impl(Scene& s) : scene(s) {}
+
+  // --- registration (scene_physics.cpp) ---
+  void Register(Component& component);
+  void RegisterTree(const GameObject& object);
+  void RegisterBody(Rigidbody& rigidbody);
+  void RegisterCollider(Collider& collider);
+  void Unregister(Component& component);
+  simulation::BodyEntry* RigidEntryOf(const GameObject& object) const;
+  simulation::ColliderEntry* FindCollider(int id) const;
+
+  // --- the step (scene_physics.cpp) ---
+  void UpdateStructure();
+  void Purge();
+  simulation::BodyEntry& OwnerEntryFor(simulation::ColliderEntry& entry);
+  void Assign(simulation::ColliderEntry& entry);
+  bool Wanted(const simulation::BodyEntry& body) const;
+  void CreateInWorld(simulation::BodyEntry& body);
+  void RemoveFromWorld(simulation::BodyEntry& body);
+  void PushState(simulation::BodyEntry& body);
+  void PullState(simulation::BodyEntry& body);
+
+  // --- callbacks and queries (physics_callbacks.cpp) ---
+  void Dispatch();
+  bool Usable(const simulation::ColliderEntry& entry) const;
+
+  Scene& scene;
+  physics::PhysicsWorld world;
+  std::vector<std::unique_ptr<simulation::ColliderEntry>> colliders;  // by id
+  std::vector<std::unique_ptr<simulation::BodyEntry>> bodies;         // creation order
+  // Objects that carry a Rigidbody, sorted by address: lookups only, never iterated.
+  std::vector<std::pair<const GameObject*, simulation::BodyEntry*>> rigidOwners;
+  int nextColliderId = 1;
+  bool purgeDue = false;
+
+  // Reused so a steady step allocates nothing.
+  std::vector<physics::ColliderDesc> descScratch;
+  Collision collisionScratch;
+};
+
+}  // namespace engine
