@@ -1,9 +1,15 @@
 #include "core/game_manager.h"
 
 #include "cat/bonkling.h"
+#include "cat/camera_follow.h"
+#include "cat/movement_analog.h"
+#include "platform/components/nav_components.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 void GameManager::Awake() {
   if (instance && instance.get() != this) {
@@ -70,19 +76,52 @@ void GameManager::VisitFields(engine::FieldVisitor& v) {
   v("maxSaveCatCountdown", maxSaveCatCountdown);
   v("matchPlayed", matchPlayed);
   v("currentName", currentName);
+  v("currentLevel", currentLevel);
+  v("totalElimCount", totalElimCount);
   v("coinButtonAnimState", coinButtonAnimState);
   v("androidFOV", androidFOV);
   v("iOSFOV", iOSFOV);
-  v("expandPool", expandPool);
   v("firstGameSinceLaunched", firstGameSinceLaunched);
+  v("flyingRewardPool", flyingRewardPool);
+  v("notificationObjPool", notificationObjPool);
+
+  v("maxEnemyCount", maxEnemyCount);
+  v("mapSequence", mapSequence);
   v("enemyNames", enemyNames);
   v("catColor", catColor);
-  v("flyingRewardPool", flyingRewardPool);
-  v("splashGOPool", splashGOPool);
+  v("matchSurface", matchSurface);
+  v("mapMidPoint", mapMidPoint);
+  v("particlePocket", particlePocket);
+  v("controlRef", controlRef);
+  v("camFollowScriptRef", camFollowScriptRef);
+  v("mainMenuCanvas", mainMenuCanvas);
+  v("matchCanvas", matchCanvas);
+  v("transitionPanel", transitionPanel);
+  v("countdownPanel", countdownPanel);
+  v("tutorialPanel", tutorialPanel);
+  v("transitionAnim", transitionAnim);
+  v("transitionAnimName", transitionAnimName);
+  v("tutorialAnim", tutorialAnim);
+  v("tutorialAnimName", tutorialAnimName);
+  v("killCountObj", killCountObj);
+  v("killCountText", killCountText);
+  v("killFeedText", killFeedText);
+  v("getCoinButton", getCoinButton);
+  v("bulletPocket", bulletPocket);
+
+  v("chosenMapIndex", chosenMapIndex);
+  v("mapProgress", mapProgress);
+  v("grandPrixCompletedCount", grandPrixCompletedCount);
+  v("grandPrixCompleted", grandPrixCompleted);
   v("inMatchSpawnPoint", inMatchSpawnPoint);
   v("inMatchName", inMatchName);
   v("inMatchColor", inMatchColor);
+  v("americaCount", americaCount);
+  v("mainCharacterBonklingRef", mainCharacterBonklingRef);
   v("inMatchBonkling", inMatchBonkling);
+  v("splashTemplate", splashTemplate);
+  v("splashGOPool", splashGOPool);
+  v("expandPool", expandPool);
   v("arrangedResultBonkling", arrangedResultBonkling);
-  v("notificationObjPool", notificationObjPool);
+  v("resultRank", resultRank);
 }

@@ -88,15 +88,15 @@ class GameManager final : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> notificationObjPool;
 
   // ---- match configuration (from the scene) ----
-  int maxEnemyCount = 0;  // bots per match; a match has maxEnemyCount + 1 cats
-  std::vector<MapObject> mapsAvailable;  // by map index
-  std::vector<int> mapSequence;          // map indices in the order they are played
-  std::vector<std::string> enemyNames;   // needs maxEnemyCount + 1 entries
-  std::vector<engine::Color> catColor;   // needs maxEnemyCount + 1 entries
+  int maxEnemyCount = 0;                  // bots per match; a match has maxEnemyCount + 1 cats
+  std::vector<MapObject> mapsAvailable;   // by map index
+  std::vector<int> mapSequence;           // map indices in the order they are played
+  std::vector<std::string> enemyNames;    // needs maxEnemyCount + 1 entries
+  std::vector<engine::Color> catColor;    // needs maxEnemyCount + 1 entries
   std::vector<engine::Sprite> enemyFlag;  // needs one entry
   std::vector<PlayerRank> rankDb;
   engine::Ref<engine::NavMeshSurface> matchSurface;
-  engine::Ref<engine::Transform> mapMidPoint;  // every cat faces it when placed
+  engine::Ref<engine::Transform> mapMidPoint;     // every cat faces it when placed
   engine::Ref<engine::Transform> particlePocket;  // parent of the splash effects
   engine::Ref<MovementAnalog> controlRef;
   engine::Ref<CameraFollow> camFollowScriptRef;
@@ -125,7 +125,7 @@ class GameManager final : public engine::Behaviour {
   std::vector<std::string> inMatchName;
   std::vector<engine::Color> inMatchColor;
   std::vector<engine::Sprite> inMatchFlagSprite;  // one per cat
-  int americaCount = 0;  // how many cats were given the first flag
+  int americaCount = 0;                           // how many cats were given the first flag
   engine::Ref<Bonkling> mainCharacterBonklingRef;
   // The player's cat first, then the bots in spawning order.
   std::vector<engine::Ref<Bonkling>> inMatchBonkling;
@@ -199,6 +199,7 @@ class GameManager final : public engine::Behaviour {
   void PlaceMainCharacter();
   void PlaceEnemy(Bonkling& cat, int _index, std::vector<engine::Ref<engine::Transform>>& points);
   Bonkling* NewPooledCopy(const Bonkling& original);
+  engine::GameObject* NewSplash();
   // Turns a placed cat about the vertical axis only, so a mid point at another height never
   // tilts it.
   void FaceMapMidPoint(engine::Transform& cat) const;

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool AgentEnabled(const Bonkling& cat) { return cat.agent && cat.agent->enabled(); }
+bool AgentEnabled(const Bonkling& cat) {
+  return cat.agent && cat.agent->enabled();
+}
 
 }  // namespace
 

@@ -12,12 +12,14 @@
 
 namespace testsupport {
 
-std::string TestBotName(int index) { return "Bot" + std::to_string(index); }
+std::string TestBotName(int index) {
+  return "Bot" + std::to_string(index);
+}
 
 engine::Color TestCatColor(int index) {
   // Distinct, exactly representable channels so colours compare equal after copying.
-  return {static_cast<float>(index % 4) / 4.f, static_cast<float>((index / 4) % 4) / 4.f,
-          0.5f, 1.f};
+  return {static_cast<float>(index % 4) / 4.f, static_cast<float>((index / 4) % 4) / 4.f, 0.5f,
+          1.f};
 }
 
 namespace {

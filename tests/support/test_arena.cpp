@@ -79,17 +79,18 @@ TestArena BuildTestArena(engine::Scene& scene, const ArenaSpec& spec, engine::Tr
   // Spawn points on a circle, turned a little so none stands in line with an obstacle.
   std::vector<engine::Ref<engine::Transform>> spawnPoints;
   for (int i = 0; i < spec.spawnPoints; ++i) {
-    const float angle = 2.f * kPi * (static_cast<float>(i) + 0.5f) /
-                        static_cast<float>(spec.spawnPoints);
-    engine::GameObject& point = Child(
-        scene, root, "Spawn" + std::to_string(i),
-        {spec.spawnRadius * std::sin(angle), 0.f, spec.spawnRadius * std::cos(angle)});
+    const float angle =
+        2.f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(spec.spawnPoints);
+    engine::GameObject& point =
+        Child(scene, root, "Spawn" + std::to_string(i),
+              {spec.spawnRadius * std::sin(angle), 0.f, spec.spawnRadius * std::cos(angle)});
     spawnPoints.emplace_back(&point.transform());
   }
 
   engine::Ref<engine::GameObject> splash;
   if (spec.withSplash) {
-    engine::GameObject& splashObject = scene.CreateGameObject("Splash_" + spec.id, &root.transform());
+    engine::GameObject& splashObject =
+        scene.CreateGameObject("Splash_" + spec.id, &root.transform());
     splashObject.SetActive(false);
     splashObject.AddComponent<engine::ParticleSystem>();
     splashObject.AddComponent<SplashLifetime>();

@@ -33,11 +33,11 @@ struct ArenaSpec {
   std::string id = "TEST";
   std::string name = "Test Arena";
   int spawnPoints = 8;
-  float halfSize = 6.f;          // the platform is twice this on each side
-  float spawnRadius = 4.f;       // spawn points stand on this circle around the middle
-  float eliminateDepth = 6.f;    // how far below the platform the zone lies
+  float halfSize = 6.f;        // the platform is twice this on each side
+  float spawnRadius = 4.f;     // spawn points stand on this circle around the middle
+  float eliminateDepth = 6.f;  // how far below the platform the zone lies
   bool withSplash = true;
-  bool withMeshes = false;       // draw meshes (the navigation surface uses the collider's)
+  bool withMeshes = false;  // draw meshes (the navigation surface uses the collider's)
 };
 
 struct TestArena {
