@@ -11,6 +11,8 @@
 namespace engine::simulation {
 namespace {
 
+using engine::testing::PrintTo;  // table cases print as their names
+
 using engine::testing::CaseName;
 
 void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {

@@ -9,6 +9,8 @@
 namespace engine::testing {
 namespace {
 
+using testing::PrintTo;  // table cases print as their names
+
 float Horizontal(Vector3 a, Vector3 b) {
   return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z));
 }
@@ -175,15 +177,22 @@ TEST_F(NavigationTest, AgentPlacedBeforeTheBuildFindsTheMeshAfterIt) {
 
 TEST_F(NavigationTest, TeleportedCatWarpsItsAgent) {
   NavMeshSurface& surface = Platform();
+  GameObject& island = scene().CreateGameObject("Island", &surface.transform());
+  island.transform().SetLocalPosition({30.f, 0.f, 0.f});
+  island.AddComponent<MeshCollider>().sharedMesh = Square(3.f);
   NavMeshAgent& agent = Cat({-8.f, 0.f, 0.f});
   ASSERT_TRUE(surface.BuildNavMesh());
   Steps(1);
   agent.SetDestination({8.f, 0.f, 8.f});
   Seconds(0.5);
-  agent.transform().SetPosition({6.f, 0.f, 6.f});  // respawned close to the target
-  Steps(3);
-  EXPECT_NEAR(agent.remainingDistance, std::sqrt(8.f), 0.4f) << "plans from the new place";
-  EXPECT_GT(agent.transform().position().x, 5.9f) << "no slide back towards the old place";
+  agent.transform().SetPosition({30.f, 0.f, 0.f});  // respawned on the island
+  Steps(1);
+  // Sliding there along the surface would leave the agent at the platform's edge.
+  const nav::AgentHandle handle{agent.agentHandle.value};
+  EXPECT_LT(Horizontal(navigation().crowd().Position(handle), {30.f, 0.f, 0.f}), 0.2f);
+  EXPECT_TRUE(agent.isOnNavMesh);
+  Seconds(1.0);
+  EXPECT_LT(Horizontal(agent.transform().position(), {30.f, 0.f, 0.f}), 3.f) << "still there";
 }
 
 TEST_F(NavigationTest, SurfaceWithoutWalkableGeometryReportsIt) {

@@ -10,6 +10,8 @@
 namespace engine::testing {
 namespace {
 
+using testing::PrintTo;  // table cases print as their names
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -67,14 +69,19 @@ TEST_F(BodyTest, WritingTheTransformTeleportsAndWritingVelocitySticks) {
 
 TEST_F(BodyTest, BodyUnderAMovedParentFollowsIt) {
   GameObject& carrier = scene().CreateGameObject("Carrier");
-  Rigidbody& body = BoxBody("Box", {0.f, 5.f, 0.f});
+  carrier.transform().SetEulerAngles({0.f, 33.f, 0.f});
+  carrier.transform().SetLocalScale(Vector3(1.3f));
+  Rigidbody& body = BoxBody("Box", {0.7f, 5.f, 0.1f});
   body.useGravity = false;
+  body.velocity = {0.3f, 0.f, 0.2f};
   body.transform().SetParent(&carrier.transform());
-  Steps(2);
+  Steps(3);
   EXPECT_NEAR(body.transform().position().y, 5.f, 1e-5f) << "written back under a parent";
+  EXPECT_FALSE(physics().MovedByGame(body)) << "its own write-back is no teleport";
   carrier.transform().SetPosition({0.f, 0.f, 4.f});
+  EXPECT_TRUE(physics().MovedByGame(body));
   Steps(1);
-  EXPECT_NEAR(world().GetPose(HandleOf(body)).position.z, 4.f, 1e-5f);
+  EXPECT_NEAR(world().GetPose(HandleOf(body)).position.z, 4.1f + 4.f * 0.02f * 0.2f, 1e-4f);
 }
 
 struct ConstraintCase {
@@ -246,6 +253,43 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"Disabled",
                    [](GameObject& shell) { shell.GetComponent<BoxCollider>()->SetEnabled(false); }},
         SwitchCase{"ItsObjectDeactivated", [](GameObject& shell) { shell.SetActive(false); }}),
+    CaseName{});
+
+// Changing what a collider is re-creates its body in the world.
+struct ReshapeCase {
+  const char* name;
+  std::function<void(BoxCollider&)> change;
+  float restingHeight;  // NaN: falls through the floor
+};
+
+class ReshapedCollider : public SimulationTest,
+                         public ::testing::WithParamInterface<ReshapeCase> {};
+
+TEST_P(ReshapedCollider, TakesEffectOnALiveBody) {
+  Floor();
+  Rigidbody& body = BoxBody("Box", {0.f, 0.6f, 0.f});
+  Seconds(0.5);
+  ASSERT_NEAR(body.transform().position().y, 0.5f, 0.05f);
+  GetParam().change(*body.GetComponent<BoxCollider>());
+  Seconds(1.0);
+  if (std::isnan(GetParam().restingHeight)) {
+    EXPECT_LT(body.transform().position().y, -1.f);
+  } else {
+    EXPECT_NEAR(body.transform().position().y, GetParam().restingHeight, 0.05f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, ReshapedCollider,
+    ::testing::Values(ReshapeCase{"Resized", [](BoxCollider& box) { box.size = Vector3(2.f); },
+                                  1.f},
+                      ReshapeCase{"Recentred",
+                                  [](BoxCollider& box) {
+                                    box.center = {0.f, -0.5f, 0.f};
+                                  },
+                                  1.f},
+                      ReshapeCase{"TurnedIntoATrigger",
+                                  [](BoxCollider& box) { box.isTrigger = true; }, std::nanf("")}),
     CaseName{});
 
 TEST_F(BodyTest, CollidersJoinTheNearestBodyAbove) {

@@ -7,6 +7,8 @@
 namespace engine::testing {
 namespace {
 
+using testing::PrintTo;  // table cases print as their names
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -8,6 +8,8 @@
 namespace engine::testing {
 namespace {
 
+using testing::PrintTo;  // table cases print as their names
+
 struct RayCase {
   const char* name;
   Vector3 origin;
