@@ -94,6 +94,7 @@ class GamepadFinger {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
+  if (!LoadGameContent()) return 2;
   engine::desktop::WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;

@@ -1,5 +1,8 @@
 #include "app/game_session.h"
 
+#include <cstdio>
+
+#include "content/content_location.h"
 #include "content/main_scene.h"
 #include "core/game_manager.h"
 #include "platform/services/application.h"
@@ -24,11 +27,30 @@ void OpenSession(const SessionOptions& options) {
 
 void CloseSession() { engine::PlayerPrefs::Close(); }
 
-void LoadMainScene(engine::Scene& scene) {
+namespace {
+std::optional<content::ContentData>& Content() {
+  static std::optional<content::ContentData> data;
+  return data;
+}
+}  // namespace
+
+bool LoadGameContent() {
+  if (Content()) return true;
+  const content::ContentLocation where = content::ResolveContentPath();
+  std::string error;
+  Content() = content::LoadContent(where.path, &error);
+  if (!Content()) {
+    std::fprintf(stderr, "ringpaw: the game content cannot be used: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void LoadMainScene(engine::Scene& scene, bool withMeshes) {
   engine::InstallSimulation(scene);
   engine::EventSystem::Install(scene);
-  scene.RegisterSceneBuilder("Main", [](engine::Scene& s) {
-    content::BuildMainScene(s, content::BuiltInMainScene());
+  scene.RegisterSceneBuilder("Main", [withMeshes](engine::Scene& s) {
+    if (LoadGameContent()) content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes});
   });
   scene.LoadSceneNow("Main");
 }

@@ -19,8 +19,12 @@ struct SessionOptions {
 void OpenSession(const SessionOptions& options);
 void CloseSession();
 
-// Gives the scene its systems and loads the main scene into it.
-void LoadMainScene(engine::Scene& scene);
+// Reads the content file (the built-in one unless RINGPAW_CONTENT names another); false with a
+// message on stderr when it cannot be used.
+bool LoadGameContent();
+
+// Gives the scene its systems and loads the main scene into it (LoadGameContent first).
+void LoadMainScene(engine::Scene& scene, bool withMeshes = true);
 
 // Start-up has finished: the main menu is up.
 bool GameLoaded();

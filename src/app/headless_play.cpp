@@ -11,11 +11,12 @@
 namespace app {
 
 int RunHeadless(const SessionOptions& options, double seconds) {
+  if (!LoadGameContent()) return 2;
   OpenSession(options);
   int exitCode = 0;
   {
     engine::HeadlessRunner runner;
-    LoadMainScene(runner.scene());
+    LoadMainScene(runner.scene(), /*withMeshes=*/false);
     if (runner.RunUntil(GameLoaded, 10.0)) {
       const double loadedAt = engine::Time::time();
       runner.RunFor(seconds);

@@ -1,55 +1,114 @@
 #include "content/main_scene.h"
 
+#include <memory>
+
+#include "cat/camera_follow.h"
+#include "cat/movement_analog.h"
 #include "collection/cat_manager.h"
+#include "content/arena_builder.h"
+#include "content/procedural/flags.h"
+#include "content/scene_parts.h"
 #include "core/game_manager.h"
 #include "platform/components/media_components.h"
+#include "platform/components/nav_components.h"
+#include "platform/services/log.h"
 
 namespace content {
 
-MainSceneSpec BuiltInMainScene() {
-  MainSceneSpec spec;
-  spec.cats = {
-      {.id = "BAL_0", .catName = "Ball", .look = {}},
-      {.id = "TAB_1", .catName = "Tabby",
-       .look = {.furColor = {0.55f, 0.55f, 0.6f}, .pattern = procedural::CatPattern::kStriped}},
-      {.id = "SIA_2", .catName = "Siam",
-       .look = {.furColor = {0.95f, 0.9f, 0.8f}, .pattern = procedural::CatPattern::kColorpoint}},
-  };
-  return spec;
+namespace {
+
+void BuildCats(engine::Scene& scene, const ContentData& data, bool withMeshes, CatManager& cats,
+               engine::Transform& stage) {
+  engine::GameObject& templates = scene.CreateGameObject("CatTemplates");
+  for (const CatContent& c : data.cats) {
+    CatTemplateSpec spec = c.spec;
+    spec.withMeshes = withMeshes;
+    Bonkling& cat = BuildCatTemplate(scene, spec, &templates.transform());
+    std::string error;
+    if (!ApplyCatFields(cat, c, &error)) engine::Log::Error(error);
+    cats.allBonklings.push_back(&cat);
+  }
+  engine::GameObject& roster = scene.CreateGameObject("RosterCopies", &cats.transform());
+  roster.transform().SetPosition({0.f, -200.f, 0.f});  // far below the sea, out of sight
+  engine::GameObject& pocket = scene.CreateGameObject("BotPool", &cats.transform());
+  cats.bonklingsDummyGraveyard = &roster.transform();
+  cats.bonklingsPocket = &pocket.transform();
+  cats.mainMenuCatPos = &stage;
 }
 
-MainScene BuildMainScene(engine::Scene& scene, const MainSceneSpec& spec) {
-  MainScene built;
-  engine::GameObject& templates = scene.CreateGameObject("CatTemplates");
-  std::vector<Bonkling*> cats;
-  for (const CatTemplateSpec& cat : spec.cats)
-    cats.push_back(&BuildCatTemplate(scene, cat, &templates.transform()));
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSceneOptions& options) {
+  const MapContent fallbackMap;
+  const MapContent& firstMap = data.maps.empty() ? fallbackMap : data.maps.front();
+  World world = BuildWorld(scene, firstMap, options.withMeshes);
+  MainMenu menu = BuildMainMenu(scene);
+  MatchScreen match = BuildMatchScreen(scene);
+  Overlays overlays = BuildOverlays(scene);
+
+  // The maps hang under the match's navigation surface, which is rebuilt for the chosen one.
+  auto& surface = world.arenas->gameObject().AddComponent<engine::NavMeshSurface>();
+  std::vector<MapObject> maps;
+  for (const MapContent& m : data.maps)
+    maps.push_back(BuildArena(scene, m, world.arenas, options.withMeshes).map);
 
   engine::GameObject& catObject = scene.CreateGameObject("CatManager");
-  engine::GameObject& graveyard = scene.CreateGameObject("RosterCopies", &catObject.transform());
-  graveyard.transform().SetPosition({0.f, -100.f, 0.f});  // out of sight, below the sea
-  engine::GameObject& pocket = scene.CreateGameObject("BotPool", &catObject.transform());
-  engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos");
-  CatManager& catManager = catObject.AddComponent<CatManager>();
-  for (Bonkling* cat : cats) catManager.allBonklings.push_back(cat);
-  catManager.bonklingsDummyGraveyard = &graveyard.transform();
-  catManager.bonklingsPocket = &pocket.transform();
-  catManager.mainMenuCatPos = &stage.transform();
-  built.catManager = &catObject;
+  CatManager& cats = catObject.AddComponent<CatManager>();
+  BuildCats(scene, data, options.withMeshes, cats, *world.stage);
 
-  engine::GameObject& manager = scene.CreateGameObject("GameManager");
-  engine::GameObject& loading = scene.CreateGameObject("LoadingPanel", &manager.transform());
-  loading.SetActive(false);
-  engine::GameObject& quit = scene.CreateGameObject("QuitGamePanel", &manager.transform());
-  quit.SetActive(false);
-  auto& video = manager.AddComponent<engine::VideoPlayer>();
+  auto& follow = world.cameraRig->AddComponent<CameraFollow>();
+  follow.defaultOffset = data.tuning.defaultOffset;
+  follow.offsetYIncrement = data.tuning.offsetYIncrement;
+  follow.offsetZIncrement = data.tuning.offsetZIncrement;
+  follow.introOffset = data.tuning.introOffset;
+
+  engine::GameObject& managerObject = scene.CreateGameObject("GameManager");
+  auto& video = managerObject.AddComponent<engine::VideoPlayer>();
   video.clipName = "tutorial";
-  GameManager& gm = manager.AddComponent<GameManager>();
-  gm.loadingPanel = &loading;
-  gm.quitGamePanel = &quit;
+  GameManager& gm = managerObject.AddComponent<GameManager>();
+  gm.loadingPanel = overlays.loadingPanel;
+  gm.quitGamePanel = overlays.quitGamePanel;
+  gm.quitAnim = overlays.quitAnim;
+  gm.quitAnimName = {"Open", "Close"};
   gm.videoPlayer = &video;
-  built.gameManager = &manager;
-  return built;
+  gm.mainCharacterCam = world.camera;
+  gm.maxEnemyCount = data.tuning.maxEnemyCount;
+  gm.adGrowthSize = data.tuning.adGrowthSize;
+  gm.mapsAvailable = std::move(maps);
+  gm.mapSequence = data.mapSequence;
+  gm.enemyNames = data.enemyNames;
+  gm.catColor = data.catColor;
+  for (int flag : data.enemyFlag)
+    gm.enemyFlag.push_back(std::make_shared<const engine::ImageData>(procedural::Flag(flag)));
+  for (const RankContent& r : data.rankDb)
+    gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount, nullptr);
+  gm.matchSurface = &surface;
+  gm.mapMidPoint = world.mapMidPoint;
+  gm.particlePocket = world.particlePocket;
+  gm.bulletPocket = world.bulletPocket;
+  gm.controlRef = match.control;
+  gm.camFollowScriptRef = &follow;
+  gm.mainMenuCanvas = menu.canvas;
+  gm.matchCanvas = match.canvas;
+  gm.transitionPanel = overlays.transitionPanel;
+  gm.transitionAnim = overlays.transitionAnim;
+  gm.transitionAnimName = {"Show", "Fade"};
+  gm.countdownPanel = match.countdownPanel;
+  gm.tutorialPanel = match.tutorialPanel;
+  gm.tutorialAnim = match.tutorialAnim;
+  gm.tutorialAnimName = {"Open", "Close"};
+  gm.killCountObj = match.killCountObj;
+  gm.killCountText = match.killCountText;
+  gm.killFeedText = match.killFeedText;
+  gm.getCoinButton = menu.coinButton;
+
+  menu.startButton->onClick.AddPersistentListener(gm, "GameManager.OnStartButton",
+                                                  &GameManager::OnStartButton);
+  overlays.quitNo->onClick.AddPersistentListener<GameManager>(
+      gm, "GameManager.ToggleQuitGameUI(false)", [](GameManager& g) { g.ToggleQuitGameUI(false); });
+  // Leaving clears the reminders' badge and closes the prompt; the game itself goes on.
+  overlays.quitYes->onClick.AddPersistentListener<GameManager>(
+      gm, "GameManager.ToggleQuitGameUI(false)", [](GameManager& g) { g.ToggleQuitGameUI(false); });
 }
 
 }  // namespace content

@@ -1,26 +1,17 @@
 #pragma once
-// Assembles the main scene: the managers with their panels, the cat templates and the
-// anchors they need. Grows with the game; the real content file feeds it.
-#include <string>
-#include <vector>
-
-#include "content/cat_template.h"
+// Assembles the main scene from the content: the world and its camera, the maps, the cat
+// templates, the menus and the match screen, and the managers with every field wired.
+#include "content/content_data.h"
 #include "platform/core/scene.h"
 
 namespace content {
 
-struct MainSceneSpec {
-  std::vector<CatTemplateSpec> cats;
+struct MainSceneOptions {
+  // Without meshes nothing is drawn: tests and the simulator skip building them.
+  bool withMeshes = true;
 };
 
-// A small built-in roster for runs without a content file.
-MainSceneSpec BuiltInMainScene();
-
-struct MainScene {
-  engine::GameObject* gameManager = nullptr;
-  engine::GameObject* catManager = nullptr;
-};
-
-MainScene BuildMainScene(engine::Scene& scene, const MainSceneSpec& spec);
+void BuildMainScene(engine::Scene& scene, const ContentData& data,
+                    const MainSceneOptions& options = {});
 
 }  // namespace content

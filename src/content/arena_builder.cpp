@@ -1,0 +1,112 @@
+#include "content/arena_builder.h"
+
+#include <memory>
+
+#include "behaviours/timed_object_disabler.h"
+#include "cat/interactable_bump.h"
+#include "content/procedural/arena_meshes.h"
+#include "content/procedural/platform_mesh.h"
+#include "platform/components/media_components.h"
+#include "platform/components/physics_components.h"
+#include "platform/components/render_components.h"
+
+namespace content {
+
+namespace {
+
+engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, std::string name,
+                          engine::Vector3 localPosition) {
+  engine::GameObject& child = scene.CreateGameObject(std::move(name), &parent.transform());
+  child.transform().SetLocalPosition(localPosition);
+  return child;
+}
+
+engine::SharedMaterial Material(std::string name, engine::Color color) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = std::move(name);
+  m->color = color;
+  return m;
+}
+
+}  // namespace
+
+BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::Transform* parent,
+                      bool withMeshes) {
+  BuiltArena arena;
+  engine::GameObject& root = scene.CreateGameObject("Arena_" + content.id, parent);
+  arena.root = &root;
+
+  engine::GameObject& platform = Child(scene, root, "Platform", engine::Vector3(0.f));
+  auto& platformCollider = platform.AddComponent<engine::MeshCollider>();
+  platformCollider.sharedMesh = std::make_shared<const engine::MeshData>(
+      procedural::Platform(content.shape, content.size));
+  if (withMeshes) {
+    auto& renderer = platform.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = platformCollider.sharedMesh;
+    renderer.sharedMaterial = Material("Platform " + content.id, engine::Color::White());
+  }
+
+  // Over the whole top: a cat whose ground checker leaves this volume has left the map. The
+  // volume is a box around the outline, so a shape with notches keeps cats over its gaps a
+  // moment longer; the fall still comes as they drop through.
+  engine::GameObject& volume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
+  volume.tag = "Map";
+  auto& mapTrigger = volume.AddComponent<engine::BoxCollider>();
+  mapTrigger.isTrigger = true;
+  mapTrigger.center = {0.f, 0.25f, 0.f};
+  mapTrigger.size = {2.f * content.size, 1.5f, 2.f * content.size};
+
+  engine::GameObject& zone = Child(scene, root, "EliminateZone", {0.f, -8.f, 0.f});
+  zone.tag = "Eliminate";
+  auto& zoneCollider = zone.AddComponent<engine::BoxCollider>();
+  zoneCollider.size = {10.f * content.size, 1.f, 10.f * content.size};
+
+  int index = 0;
+  for (const ObstacleContent& o : content.obstacles) {
+    engine::GameObject& obstacle = Child(scene, root, "Obstacle" + std::to_string(index++), o.position);
+    obstacle.tag = "Interactable";
+    obstacle.transform().SetLocalRotation(engine::Euler(0.f, o.yawDegrees, 0.f));
+    obstacle.transform().SetLocalScale(engine::Vector3(o.scale));
+    auto& collider = obstacle.AddComponent<engine::CapsuleCollider>();
+    collider.radius = 0.45f;
+    collider.height = 1.4f;
+    collider.center = {0.f, 0.7f, 0.f};
+    auto& animator = obstacle.AddComponent<engine::Animator>();
+    auto& bump = obstacle.AddComponent<InteractableBump>();
+    bump.bumpPower = o.bumpPower;
+    bump.objAnim = &animator;
+    bump.animName = {"Idle", "Bump"};
+    if (withMeshes) {
+      auto& renderer = obstacle.AddComponent<engine::MeshRenderer>();
+      renderer.mesh = std::make_shared<const engine::MeshData>(procedural::Obstacle(o.kind));
+      renderer.sharedMaterial = Material("Obstacle", engine::Color::White());
+    }
+  }
+
+  std::vector<engine::Ref<engine::Transform>> spawnPoints;
+  index = 0;
+  for (const engine::Vector3& p : content.spawnPoints) {
+    engine::GameObject& point = Child(scene, root, "Spawn" + std::to_string(index++), p);
+    spawnPoints.emplace_back(&point.transform());
+  }
+
+  // The splash where a cat goes under: a burst that puts itself out once it is over, so the
+  // pool can hand it out again.
+  engine::GameObject& splash = Child(scene, root, "Splash", engine::Vector3(0.f));
+  auto& burst = splash.AddComponent<engine::ParticleSystem>();
+  burst.burstCount = 40;
+  burst.startSpeed = 4.f;
+  burst.startSize = 0.25f;
+  burst.startColor = content.seaColor;
+  burst.duration = 0.9f;
+  auto& disabler = splash.AddComponent<TimedObjectDisabler>();
+  disabler.timer = 1.f;
+  splash.SetActive(false);
+
+  arena.map = MapObject(content.id, content.name, &root, &splash, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr, std::move(spawnPoints));
+  root.SetActive(false);
+  return arena;
+}
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers for assembling interface objects in the scene builders: every element is an
+// object with a layout rectangle, placed by anchors in its parent.
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+
+namespace content::ui {
+
+struct Anchors {
+  engine::Vector2 min{0.5f, 0.5f};
+  engine::Vector2 max{0.5f, 0.5f};
+  engine::Vector2 position{0.f, 0.f};  // anchored position, canvas units
+  engine::Vector2 size{100.f, 100.f};  // size delta
+  engine::Vector2 pivot{0.5f, 0.5f};
+
+  static Anchors Fill() { return {{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}}; }
+  static Anchors At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
+    return {anchor, anchor, position, size, {0.5f, 0.5f}};
+  }
+};
+
+// A screen-space canvas scaled from the portrait reference resolution.
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder,
+                               engine::Transform* parent = nullptr);
+engine::GameObject& MakeElement(engine::Scene& scene, engine::GameObject& parent,
+                                const std::string& name, const Anchors& anchors);
+engine::Image& MakeImage(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                         const Anchors& anchors, engine::Color color,
+                         engine::SharedImage sprite = nullptr);
+engine::Text& MakeText(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                       const Anchors& anchors, const std::string& text, int fontSize,
+                       engine::Color color = engine::Color::White(),
+                       engine::TextAnchor alignment = engine::TextAnchor::kMiddleCenter);
+// A rounded button with a label; its pressed and disabled looks come from its transition.
+engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent,
+                           const std::string& name, const Anchors& anchors,
+                           const std::string& label, engine::Color color, int fontSize = 40);
+
+engine::SharedImage PanelSprite();
+engine::SharedImage CircleSprite();
+
+}  // namespace content::ui

@@ -1,0 +1,107 @@
+// The world around the arenas: light, sea, sky, clouds, the camera and the menu stage.
+#include <memory>
+
+#include "behaviours/offset_material_scroller.h"
+#include "content/procedural/platform_mesh.h"
+#include "content/procedural/scenery_meshes.h"
+#include "content/procedural/sprites.h"
+#include "content/scene_parts.h"
+#include "platform/components/media_components.h"
+
+namespace content {
+
+namespace {
+
+engine::SharedMaterial NewMaterial(std::string name, engine::Color color, bool unlit = false) {
+  auto m = std::make_shared<engine::Material>();
+  m->name = std::move(name);
+  m->color = color;
+  m->unlit = unlit;
+  return m;
+}
+
+engine::MeshRenderer& AddMesh(engine::GameObject& o, engine::MeshData mesh,
+                              engine::SharedMaterial material) {
+  auto& r = o.AddComponent<engine::MeshRenderer>();
+  r.mesh = std::make_shared<const engine::MeshData>(std::move(mesh));
+  r.sharedMaterial = std::move(material);
+  return r;
+}
+
+}  // namespace
+
+engine::Color Shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMeshes) {
+  World world;
+  engine::GameObject& light = scene.CreateGameObject("Light");
+  light.transform().SetRotation(engine::Euler(50.f, -30.f, 0.f));
+  light.AddComponent<engine::Light>();
+
+  // The arenas all stand at the middle of the world; the menu stage floats off to one side,
+  // so the camera can look at either.
+  engine::GameObject& arenas = scene.CreateGameObject("Arenas");
+  world.arenas = &arenas.transform();
+  engine::GameObject& mid = scene.CreateGameObject("MapMidPoint");
+  world.mapMidPoint = &mid.transform();
+  world.particlePocket = &scene.CreateGameObject("ParticlePocket").transform();
+  world.bulletPocket = &scene.CreateGameObject("BulletPocket").transform();
+
+  engine::GameObject& stageRoot = scene.CreateGameObject("MenuStage");
+  stageRoot.transform().SetPosition({40.f, 0.f, 0.f});
+  engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos", &stageRoot.transform());
+  stage.transform().SetLocalRotation(engine::Euler(0.f, 200.f, 0.f));
+  world.stage = &stage.transform();
+
+  engine::GameObject& rig = scene.CreateGameObject("CameraRig");
+  world.cameraRig = &rig;
+  engine::GameObject& cameraObject = scene.CreateGameObject("MainCharacterCam", &rig.transform());
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.fieldOfView = 60.f;
+  camera.backgroundColor = firstMap.backgroundColor;
+  cameraObject.AddComponent<engine::AudioListener>();
+  cameraObject.transform().SetPosition(stageRoot.transform().position() + engine::Vector3(-1.3f, 1.9f, -3.6f));
+  cameraObject.transform().LookAt(stageRoot.transform().position() + engine::Vector3(0.f, 0.55f, 0.f));
+  world.camera = &camera;
+
+  world.seaMaterial = NewMaterial("Sea", firstMap.seaColor);
+  world.seaMaterial->mainTexture =
+      std::make_shared<const engine::ImageData>(procedural::WaveTexture());
+  world.cloudMaterial = NewMaterial("Cloud", firstMap.cloudColor);
+  if (!withMeshes) return world;
+
+  engine::GameObject& sea = scene.CreateGameObject("Sea");
+  sea.transform().SetPosition({0.f, -4.f, 0.f});
+  auto& seaRenderer = AddMesh(sea, procedural::Sea(), world.seaMaterial);
+  auto& scroller = sea.AddComponent<OffsetMaterialScroller>();
+  scroller.myRenderer = &seaRenderer;
+  scroller.scrollSpeed = 0.05f;
+  scroller.scrollHorizontal = true;
+  scroller.scrollVertical = true;
+
+  engine::GameObject& sky = scene.CreateGameObject("Sky");
+  AddMesh(sky,
+          procedural::SkyDome(500.f, {firstMap.skyColor.r, firstMap.skyColor.g, firstMap.skyColor.b},
+                              {firstMap.backgroundColor.r, firstMap.backgroundColor.g,
+                               firstMap.backgroundColor.b}),
+          NewMaterial("Sky", engine::Color::White(), true));
+
+  engine::GameObject& clouds = scene.CreateGameObject("Clouds");
+  const engine::Vector3 cloudPlaces[] = {{-18.f, 9.f, 30.f}, {22.f, 12.f, 40.f}, {5.f, 14.f, 60.f},
+                                         {48.f, 6.f, 12.f}, {30.f, 8.f, -14.f}};
+  std::uint32_t seed = 1;
+  for (const engine::Vector3& p : cloudPlaces) {
+    engine::GameObject& cloud = scene.CreateGameObject("Cloud", &clouds.transform());
+    cloud.transform().SetPosition(p);
+    cloud.transform().SetLocalScale(engine::Vector3(2.5f));
+    AddMesh(cloud, procedural::Cloud(seed++), world.cloudMaterial);
+  }
+
+  // A small island of its own under the menu cat.
+  engine::GameObject& island = scene.CreateGameObject("StageIsland", &stageRoot.transform());
+  AddMesh(island, procedural::Platform(procedural::PlatformShape::kDisc, 1.6f),
+          NewMaterial("Stage", engine::Color::White()));
+  return world;
+}
+
+}  // namespace content
