@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The boost adds 2.5 points to the stats but only 2 to the scale.
                       StatsCase{"Boosted", 1, true, 2.5f, 3.5f, 675.f, 1.7f, 1.6f},
                       StatsCase{"BoostNotTaken", 1, false, 2.5f, 3.0f, 550.f, 1.2f, 1.2f}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 class Growth : public testsupport::GameFixture {
  protected:

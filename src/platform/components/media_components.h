@@ -30,10 +30,15 @@ class Animator final : public Behaviour {
   std::uint32_t playCount_ = 0;
 };
 
-class ParticleSystem final : public Component {
+class ParticleSystem final : public Behaviour {
   ENGINE_COMPONENT(ParticleSystem)
 
  public:
+  // Bursts whenever its object becomes active (an effect switched on where it is needed).
+  bool playOnAwake = true;
+  void OnEnable() override {
+    if (playOnAwake) Play();
+  }
   void Play();
   void Stop() { playing_ = false; }
   bool isPlaying() const;
@@ -49,6 +54,7 @@ class ParticleSystem final : public Component {
     v("startSpeed", startSpeed);
     v("startSize", startSize);
     v("startColor", startColor);
+    v("playOnAwake", playOnAwake);
   }
 
  private:
