@@ -14,7 +14,7 @@ using simulation::ColliderEntry;
 
 namespace {
 
-// Unity's default of an endless ray, as far as a float world can be trusted.
+// How far an endless ray reaches: further out a float world is not to be trusted.
 constexpr float kLongestRay = 10000.f;
 // A ray that met a collider the world does not know to be off yet goes on from just inside it
 // (a ray that starts inside a shape does not hit it); this many times at most.
