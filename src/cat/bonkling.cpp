@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "cat/camera_follow.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform.h"
 
 bool Bonkling::IsBoostedPlayer() const {
@@ -44,7 +46,10 @@ void Bonkling::UpdateBonklingSize() {
   // An eliminated cat no longer grows; nor does one that is not in the scene.
   if (!gameObject().activeInHierarchy() || isEliminated) return;
   StartSequence(SizeScaleCorou());
-  // The match camera backs off for the player's cat; it joins with the camera behaviour.
+  // The match camera backs off as the player's cat grows.
+  if (!isMainCharacter || !GameManager::instance) return;
+  if (CameraFollow* camera = GameManager::instance->camFollowScriptRef.get())
+    camera->LerpMainCatCameraPos();
 }
 
 engine::Sequence Bonkling::SizeScaleCorou() {

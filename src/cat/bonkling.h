@@ -140,9 +140,56 @@ class Bonkling final : public engine::Behaviour {
   float GetLastHitTimer() const { return lastHitTimer; }
   int GetLastHitByPlayerId() const { return lastHitByPlayer; }
 
+  // ---- steering and navigation ----
+  // The cat's frame: extra gravity and turning for every cat, then, while it is in play,
+  // steering, bot behaviour, forgetting the last hitter and ending a push.
+  void Update() override;
+  void ManagePlayerMovement();
+  void ManageAIMovementAndBehaviour();
+  void ExtraGravity();
+  void ExtraRotation();
+  void ManagePushCatTimer();
+  void StartPushCatTimer();
+  void FindNewTarget();
+  bool CheckDestinationReached() const;
+  void SetTarget(Bonkling* _target);
+  void SetIdleTarget(engine::Transform* _idleTarget) { idleTarget = _idleTarget; }
+  engine::Sequence IdleCountdownCorou();
+  void SetAnalogForce(engine::Vector2 _force) { analogForce = _force; }
+  void SetEulerAngleY(float _angle) { eulerAngleY = _angle; }
+  void SetIsDraggingBud(bool _value) { isDraggingBud = _value; }
+  bool GetIsDraggingBud() const { return isDraggingBud; }
+  void CheckGrounded();
+
+  // ---- bumps, falls and elimination ----
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void PushCat(engine::Vector3 pushDirection, float pushPower);
+  void RegisterHitByPlayer(int hittingPlayer);
+  void ManageLastHits();
+  void UpdateKillFeed(int _killerId, Bonkling& _victim);
+  void AttemptToRevive();
+  engine::Sequence ChargeDefibrillator();
+
+  // (to.x - from.x, 0, to.z - from.z) at length 1; zero when the two stand on one spot.
+  static engine::Vector3 HorizontalDirection(engine::Vector3 from, engine::Vector3 to);
+  // The player's elimination message: "YOU BUMPED OFF", the victim's name in its colour as
+  // "#RRGGBB", and the points scored in orange on a second line.
+  static std::string KillFeedMessage(const std::string& _killerName, engine::Color _victimColor,
+                                     const std::string& _victimName, int _pointsScored);
+
   void OnEnable() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
  private:
   bool IsBoostedPlayer() const;
+  // Moves the cat straight ahead along its facing at the agent's speed for this frame.
+  void Drift();
+  void Eliminate();
+  void BumpIntoCat(const engine::Collision& collision);
+  void BounceOffObstacle(const engine::Collision& collision);
+  // One touch of two bodies may begin on several collider pairs in the same physics step
+  // (each bumper box is its own collider); the cat reacts to the first of them only.
+  bool IsRepeatOfThisStepsContact(const engine::GameObject& other);
+  std::vector<engine::ObjectHandle> contactsThisStep_;
+  double contactStepTime_ = -1.0;
 };

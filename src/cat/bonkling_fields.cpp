@@ -1,6 +1,10 @@
 // The cat's field list: the content loader sets templates through it, Instantiate re-points
 // the references of a copy through it, and the automation driver reads and writes it.
 #include "cat/bonkling.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "behaviours/timed_object_disabler.h"
+#include "cat/critical_hit_spot.h"
+#include "cat/ground_checker.h"
 #include "content/procedural/arena_meshes.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
@@ -83,10 +86,12 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   engine::GameObject& hit = Child(scene, root, "HitParticle");
   auto& hitParticles = hit.AddComponent<engine::ParticleSystem>();
   hitParticles.startColor = engine::Color{1.f, 0.95f, 0.6f, 1.f};
+  hit.AddComponent<TimedObjectDisabler>().timer = 0.6f;  // goes out so the next bump re-lights it
   hit.SetActive(false);
   engine::GameObject& crit = Child(scene, root, "CritParticle", {0.f, 0.6f, 0.f});
   auto& critParticles = crit.AddComponent<engine::ParticleSystem>();
   critParticles.burstCount = 32;
+  critParticles.playOnAwake = false;
   critParticles.startColor = engine::Color{1.f, 0.35f, 0.2f, 1.f};
 
   engine::GameObject& label = Child(scene, root, "FloatingUI", {0.f, 1.5f, 0.f});
@@ -114,6 +119,9 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   cat.floatingUI = &label;
   cat.idleTimerMinMax = {2.f, 4.f};
   cat.bumpTimeMinMax = {3.f, 6.f};
+
+  weakSpot.AddComponent<CriticalHitSpot>().bonklingRef = &cat;
+  groundChecker.AddComponent<GroundChecker>().bonklingRef = &cat;
   return cat;
 }
 

@@ -1,0 +1,55 @@
+#include "cat/critical_hit_spot.h"
+
+#include "cat/bonkling.h"
+#include "cat/interactable_bump.h"
+#include "platform/components/physics_components.h"
+#include "platform/core/game_object.h"
+
+void CriticalHitSpot::OnTriggerEnter(engine::Collider& other) {
+  Bonkling* owner = bonklingRef.get();
+  if (!owner) return;
+  engine::GameObject& object = other.gameObject();
+  if (object.CompareTag("Bonkling")) {
+    if (Bonkling* attacker = object.GetComponent<Bonkling>()) HitByCat(*owner, *attacker);
+  } else if (object.CompareTag("Interactable")) {
+    HitByObstacle(*owner, object);
+  }
+}
+
+void CriticalHitSpot::HitByCat(Bonkling& owner, Bonkling& attacker) {
+  owner.RegisterHitByPlayer(attacker.playerNumber);
+  // Thrown away from the attacker, with the attacker's power times the owner's multiplier.
+  const engine::Vector3 towardsAttacker =
+      Bonkling::HorizontalDirection(transform().position(), attacker.transform().position());
+  owner.PushCat(-towardsAttacker, attacker.collisionPower * owner.criticalMultiplier);
+  owner.PlayAnimNo(2);
+  attacker.RegisterHitByPlayer(owner.playerNumber);
+  attacker.PlayAnimNo(2);
+  // A bot attacker then finds itself as its target and chooses anew in its next frame.
+  if (owner.isEnemy) attacker.target = &attacker;
+  if (owner.isMainCharacter || attacker.isMainCharacter) {
+    // The audio manager's critical sound goes here.
+  } else if (owner.isEnemy && attacker.isEnemy) {
+    // The owner's catAS plays the audio manager's bot-critical clip once here.
+  }
+  owner.ActivateCriticalParticle();
+}
+
+void CriticalHitSpot::HitByObstacle(Bonkling& owner, engine::GameObject& obstacle) {
+  if (auto* bumper = obstacle.GetComponent<InteractableBump>()) {
+    owner.PushCat(
+        Bonkling::HorizontalDirection(bumper->transform().position(), transform().position()),
+        bumper->bumpPower * owner.criticalMultiplier);
+    owner.PlayAnimNo(2);
+  }
+  if (owner.isMainCharacter) {
+    // The audio manager's critical sound goes here.
+  } else if (owner.isEnemy) {
+    // The owner's catAS plays the audio manager's bot-critical clip once here.
+  }
+  owner.ActivateCriticalParticle();
+}
+
+void CriticalHitSpot::VisitFields(engine::FieldVisitor& v) {
+  v("bonklingRef", bonklingRef);
+}

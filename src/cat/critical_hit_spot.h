@@ -1,0 +1,20 @@
+#pragma once
+// A cat's weak spot: a trigger at the back of its ring. Whatever touches it throws the cat
+// away with the critical multiplier on top of the hitter's power.
+#include "platform/core/component.h"
+
+class Bonkling;
+
+class CriticalHitSpot final : public engine::Behaviour {
+  ENGINE_COMPONENT(CriticalHitSpot)
+
+ public:
+  engine::Ref<Bonkling> bonklingRef;  // the owner
+
+  void OnTriggerEnter(engine::Collider& other) override;
+  void VisitFields(engine::FieldVisitor& v) override;
+
+ private:
+  void HitByCat(Bonkling& owner, Bonkling& attacker);
+  void HitByObstacle(Bonkling& owner, engine::GameObject& obstacle);
+};
