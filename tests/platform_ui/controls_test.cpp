@@ -116,7 +116,7 @@ TEST_F(Controls, ACopyTakesTheWiringIntoItselfButNotTheRuntimeListeners) {
   button.onClick.AddListener([&] { ++runtime; });
 
   Button& copy = scene.Instantiate(button, &canvas.transform());
-  copy.GetComponent<RectTransform>()->anchoredPosition = {0.f, 300.f};
+  copy.GetComponent<RectTransform>()->SetAnchoredPosition({0.f, 300.f});
   Tap({360.f, 940.f});
   EXPECT_EQ(copy.GetComponent<Counter>()->calls, 1) << "re-pointed to the copy's own counter";
   EXPECT_EQ(own.calls, 0);

@@ -81,39 +81,38 @@ TEST_F(CanvasScaling, AnchorsAndPivotsPlaceElementsAtBothScreenSizes) {
   const Placement cases[] = {
       {"centred, moved off the centre",
        [](RectTransform& rt) {
-         rt.anchoredPosition = {10.f, -20.f};
-         rt.sizeDelta = {100.f, 50.f};
+         rt.SetAnchoredPosition({10.f, -20.f});
+         rt.SetSizeDelta({100.f, 50.f});
        },
        [](Vector2 c) { return Rect(c.x / 2 + 10 - 50, c.y / 2 - 20 - 25, 100, 50); }},
       {"pinned to the upper-right corner by its own corner",
        [](RectTransform& rt) {
-         rt.anchorMin = rt.anchorMax = rt.pivot = {1.f, 1.f};
-         rt.anchoredPosition = {-20.f, -30.f};
-         rt.sizeDelta = {100.f, 50.f};
+         rt.SetAnchors({1.f, 1.f}, {1.f, 1.f});
+         rt.SetPivot({1.f, 1.f});
+         rt.SetAnchoredPosition({-20.f, -30.f});
+         rt.SetSizeDelta({100.f, 50.f});
        },
        [](Vector2 c) { return Rect(c.x - 20 - 100, c.y - 30 - 50, 100, 50); }},
       {"lower-left anchor, centre pivot",
        [](RectTransform& rt) {
-         rt.anchorMin = rt.anchorMax = {0.f, 0.f};
-         rt.anchoredPosition = {60.f, 40.f};
-         rt.sizeDelta = {100.f, 50.f};
+         rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+         rt.SetAnchoredPosition({60.f, 40.f});
+         rt.SetSizeDelta({100.f, 50.f});
        },
        [](Vector2) { return Rect(10, 15, 100, 50); }},
       {"stretched over the canvas with margins",
        [](RectTransform& rt) {
-         rt.anchorMin = {0.f, 0.f};
-         rt.anchorMax = {1.f, 1.f};
+         rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
          rt.SetOffsetMin({10.f, 20.f});
          rt.SetOffsetMax({-30.f, -40.f});
        },
        [](Vector2 c) { return Rect(10, 20, c.x - 40, c.y - 60); }},
       {"a band along the top edge",
        [](RectTransform& rt) {
-         rt.anchorMin = {0.f, 1.f};
-         rt.anchorMax = {1.f, 1.f};
-         rt.pivot = {0.5f, 1.f};
-         rt.anchoredPosition = {0.f, -10.f};
-         rt.sizeDelta = {-20.f, 80.f};
+         rt.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+         rt.SetPivot({0.5f, 1.f});
+         rt.SetAnchoredPosition({0.f, -10.f});
+         rt.SetSizeDelta({-20.f, 80.f});
        },
        [](Vector2 c) { return Rect(10, c.y - 90, c.x - 20, 80); }},
   };
@@ -137,9 +136,9 @@ TEST_F(CanvasScaling, AnchorsAndPivotsPlaceElementsAtBothScreenSizes) {
                           inCanvas.width * screen.scale, inCanvas.height * screen.scale);
       ExpectRectNear(rt.screenRect(), onScreen);
       ExpectVecNear(rt.rect().size(), inCanvas.size());
-      ExpectVecNear(rt.rect().position(), -rt.pivot * inCanvas.size());
+      ExpectVecNear(rt.rect().position(), -rt.pivot() * inCanvas.size());
       // Under a screen-space canvas the world position is the pivot in pixels.
-      const Vector2 pivotOnScreen = onScreen.position() + rt.pivot * onScreen.size();
+      const Vector2 pivotOnScreen = onScreen.position() + rt.pivot() * onScreen.size();
       ExpectVecNear(Vector2(rt.transform().position()), pivotOnScreen);
       scene.DestroyImmediate(rt.gameObject());
     }
@@ -150,21 +149,24 @@ TEST_F(CanvasScaling, ChildIsPlacedInsideItsParentsRectangle) {
   Canvas& canvas = MakeCanvas();
   RectTransform& panel = Element(canvas, "panel", {0.f, 0.f}, {400.f, 300.f});
   RectTransform& badge = Element(panel, "badge", {-5.f, -5.f}, {40.f, 20.f});
-  badge.anchorMin = badge.anchorMax = badge.pivot = {1.f, 1.f};
+  badge.SetAnchors({1.f, 1.f}, {1.f, 1.f});
+  badge.SetPivot({1.f, 1.f});
   // The panel spans x 160..560, y 490..790 of the 720 x 1280 canvas.
   ExpectRectNear(badge.screenRect(), Rect(560 - 5 - 40, 790 - 5 - 20, 40, 20));
-  panel.sizeDelta = {200.f, 100.f};  // the badge follows its parent's corner
+  panel.SetSizeDelta({200.f, 100.f});  // the badge follows its parent's corner at once
+  ExpectVecNear(Vector2(badge.transform().position()), {460.f - 5.f, 690.f - 5.f});
   ExpectRectNear(badge.screenRect(), Rect(460 - 5 - 40, 690 - 5 - 20, 40, 20));
 }
 
 TEST_F(CanvasScaling, AnElementKeepsItsAnchoredDistanceWhenTheScreenChanges) {
   Canvas& canvas = MakeCanvas();
   RectTransform& corner = Element(canvas, "corner", {-20.f, -30.f}, {100.f, 50.f});
-  corner.anchorMin = corner.anchorMax = corner.pivot = {1.f, 1.f};
+  corner.SetAnchors({1.f, 1.f}, {1.f, 1.f});
+  corner.SetPivot({1.f, 1.f});
   runner.Step();
   Screen::SetSize(1080, 1440);
   runner.Step();
-  EXPECT_EQ(corner.anchoredPosition, Vector2(-20.f, -30.f));
+  EXPECT_EQ(corner.anchoredPosition(), Vector2(-20.f, -30.f));
   ExpectVecNear(Vector2(corner.transform().position()),
                 Vector2(1080.f - 20.f * 1.5f, 1440.f - 30.f * 1.5f));
 }
@@ -172,17 +174,23 @@ TEST_F(CanvasScaling, AnElementKeepsItsAnchoredDistanceWhenTheScreenChanges) {
 TEST_F(CanvasScaling, MovingTheTransformMovesTheAnchoredPositionAndBack) {
   Canvas& canvas = MakeCanvas();
   RectTransform& icon = Element(canvas, "icon", {0.f, 0.f}, {20.f, 20.f});
-  icon.anchorMin = icon.anchorMax = {0.f, 0.f};
+  icon.SetAnchors({0.f, 0.f}, {0.f, 0.f});
   icon.Refresh();
-  // Code placing an icon by screen position, as the reward icons are.
+  // Code placing an icon by screen position, as the reward icons are, reads it back at once.
   icon.transform().SetPosition({300.f, 400.f, 0.f});
-  icon.Refresh();
-  ExpectVecNear(icon.anchoredPosition, {300.f, 400.f});
+  ExpectVecNear(icon.anchoredPosition(), {300.f, 400.f});
   ExpectVecNear(icon.screenRect().center(), {300.f, 400.f});
-  // And the other way: a new anchored position moves the Transform.
-  icon.anchoredPosition = {50.f, 60.f};
-  icon.Refresh();
+  // The other way round the Transform follows at once too.
+  icon.SetAnchoredPosition({50.f, 60.f});
   ExpectVecNear(Vector2(icon.transform().position()), {50.f, 60.f});
+  // Within one frame the later of the two writes counts.
+  icon.transform().SetPosition({70.f, 80.f, 0.f});
+  runner.Step();
+  ExpectVecNear(icon.anchoredPosition(), {70.f, 80.f});
+  icon.transform().SetPosition({10.f, 10.f, 0.f});
+  icon.SetAnchoredPosition({90.f, 100.f});
+  runner.Step();
+  ExpectVecNear(Vector2(icon.transform().position()), {90.f, 100.f});
 }
 
 TEST_F(CanvasScaling, ScreenPointsRoundTripThroughTurnedAndScaledElements) {
@@ -191,7 +199,7 @@ TEST_F(CanvasScaling, ScreenPointsRoundTripThroughTurnedAndScaledElements) {
   RectTransform& parent = Element(canvas, "parent", {30.f, -40.f}, {300.f, 200.f});
   parent.transform().SetLocalEulerAngles({0.f, 0.f, 30.f});
   RectTransform& stick = Element(parent, "stick", {25.f, 10.f}, {120.f, 80.f});
-  stick.pivot = {0.25f, 0.75f};
+  stick.SetPivot({0.25f, 0.75f});
   stick.transform().SetLocalScale({2.f, 0.5f, 1.f});
   const glm::mat4 toScreen = stick.localToWorldMatrix();
   const Vector2 localPoints[] = {{0.f, 0.f}, {10.f, -7.f}, {-29.f, 19.f}, {89.f, -59.f}};
@@ -241,7 +249,7 @@ TEST_F(CanvasScaling, WorldSpaceCanvasIsSizedByItselfAndPlacedByItsTransform) {
   Canvas& canvas = label.AddComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::kWorldSpace;
   auto& rt = *label.GetComponent<RectTransform>();
-  rt.sizeDelta = {200.f, 100.f};
+  rt.SetSizeDelta({200.f, 100.f});
   label.transform().SetLocalScale(Vector3(0.01f));
   ExpectRectNear(rt.rect(), Rect(-100, -50, 200, 100));
   const auto corners = rt.GetWorldCorners();

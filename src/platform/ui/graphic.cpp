@@ -51,8 +51,8 @@ Vector2 Image::nativeSize() const {
 void Image::SetNativeSize() {
   RectTransform& rt = rectTransform();
   const Vector2 size = nativeSize();
-  rt.anchorMax = rt.anchorMin;
-  rt.sizeDelta = size;
+  rt.SetAnchors(rt.anchorMin(), rt.anchorMin());
+  rt.SetSizeDelta(size);
 }
 
 LayoutSizes Image::LayoutSizesAlong(int axis) {
@@ -80,8 +80,8 @@ Vector2 RawImage::nativeSize() const {
 
 void RawImage::SetNativeSize() {
   RectTransform& rt = rectTransform();
-  rt.anchorMax = rt.anchorMin;
-  rt.sizeDelta = nativeSize();
+  rt.SetAnchors(rt.anchorMin(), rt.anchorMin());
+  rt.SetSizeDelta(nativeSize());
 }
 
 void RawImage::VisitFields(FieldVisitor& v) {

@@ -28,9 +28,9 @@ Rect ParentRect(const RectTransform& rt) {
 // The point in the parent's space (its pivot at the origin) that anchoredPosition is
 // measured from: the anchors' rectangle, interpolated by the pivot.
 Vector2 AnchorReference(const RectTransform& rt, const Rect& parent) {
-  const Vector2 low = parent.min() + rt.anchorMin * parent.size();
-  const Vector2 high = parent.min() + rt.anchorMax * parent.size();
-  return low + (high - low) * rt.pivot;
+  const Vector2 low = parent.min() + rt.anchorMin() * parent.size();
+  const Vector2 high = parent.min() + rt.anchorMax() * parent.size();
+  return low + (high - low) * rt.pivot();
 }
 
 float SafeDivide(float value, float by) {
@@ -46,34 +46,22 @@ void WarnAboutCamera(const char* operation) {
 
 // Keeps the Transforms of elements in line with their layout rectangles.
 struct RectTransformSync {
-  static void SyncOne(RectTransform& rt) {
+  // A root canvas is placed by the screen (or, in the world, by the game), not by anchors.
+  static void PlaceRootCanvas(RectTransform& rt, const Canvas& canvas) {
+    if (canvas.renderMode != Canvas::RenderMode::kScreenSpaceOverlay) return;
     Transform& t = rt.transform();
-    if (Canvas* canvas = RootCanvasOn(rt.gameObject())) {
-      // A world-space canvas is placed by its Transform, which stays the game's.
-      if (canvas->renderMode != Canvas::RenderMode::kScreenSpaceOverlay) return;
-      const Vector2 screen(static_cast<float>(Screen::width()),
-                           static_cast<float>(Screen::height()));
-      const Vector2 pivotOnScreen = rt.pivot * screen;
-      const float scale = canvas->scaleFactor();
-      t.SetPosition(Vector3(pivotOnScreen, 0.f));
-      t.SetRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
-      const Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vector3(1.f);
-      t.SetLocalScale(Vector3(SafeDivide(scale, parentScale.x), SafeDivide(scale, parentScale.y),
-                              SafeDivide(scale, parentScale.z)));
-      return;
-    }
-    const Vector2 reference = AnchorReference(rt, ParentRect(rt));
-    Vector3 local = t.localPosition();
-    const bool transformMoved =
-        local.x != rt.syncedLocalPosition_.x || local.y != rt.syncedLocalPosition_.y;
-    if (rt.synced_ && transformMoved && rt.anchoredPosition == rt.syncedAnchoredPosition_)
-      rt.anchoredPosition = Vector2(local.x, local.y) - reference;
-    local.x = reference.x + rt.anchoredPosition.x;
-    local.y = reference.y + rt.anchoredPosition.y;
-    t.SetLocalPosition(local);
-    rt.syncedLocalPosition_ = Vector2(local.x, local.y);
-    rt.syncedAnchoredPosition_ = rt.anchoredPosition;
-    rt.synced_ = true;
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const float scale = canvas.scaleFactor();
+    t.SetPosition(Vector3(rt.pivot_ * screen, 0.f));
+    t.SetRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+    const Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vector3(1.f);
+    t.SetLocalScale(Vector3(SafeDivide(scale, parentScale.x), SafeDivide(scale, parentScale.y),
+                            SafeDivide(scale, parentScale.z)));
+  }
+
+  static void SyncOne(RectTransform& rt) {
+    rt.AdoptTransformMove();
+    rt.PushToTransform();
   }
 
   // From the outermost rectangle (a root canvas, or the first without a parent rectangle)
@@ -87,53 +75,120 @@ struct RectTransformSync {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) SyncOne(**it);
   }
 
-  static void SyncTree(RectTransform& rt) {
-    SyncOne(rt);
+  static void SyncChildren(RectTransform& rt) {
     for (Transform* child : rt.transform().children())
       if (auto* childRect = child->gameObject().GetComponent<RectTransform>()) SyncTree(*childRect);
   }
+
+  static void SyncTree(RectTransform& rt) {
+    SyncOne(rt);
+    SyncChildren(rt);
+  }
 };
+
+void RectTransform::AdoptTransformMove() const {
+  if (RootCanvasOn(gameObject())) return;
+  const Vector3 local = transform().localPosition();
+  if (local.x == syncedLocalPosition_.x && local.y == syncedLocalPosition_.y) return;
+  anchoredPosition_ = Vector2(local.x, local.y) - AnchorReference(*this, ParentRect(*this));
+  syncedLocalPosition_ = Vector2(local.x, local.y);
+}
+
+void RectTransform::PushToTransform() {
+  if (Canvas* canvas = RootCanvasOn(gameObject())) {
+    RectTransformSync::PlaceRootCanvas(*this, *canvas);
+    return;
+  }
+  Transform& t = transform();
+  Vector3 local = t.localPosition();
+  const Vector2 pivotInParent = AnchorReference(*this, ParentRect(*this)) + anchoredPosition_;
+  local.x = pivotInParent.x;
+  local.y = pivotInParent.y;
+  t.SetLocalPosition(local);
+  syncedLocalPosition_ = pivotInParent;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  AdoptTransformMove();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+  Edit([&] { anchoredPosition_ = value; });
+}
+
+// These change the rectangle the children are placed in, so the children follow too.
+void RectTransform::SetAnchorMin(Vector2 value) {
+  SetAnchors(value, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vector2 value) {
+  SetAnchors(anchorMin_, value);
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  Edit([&] {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  });
+  RectTransformSync::SyncChildren(*this);
+}
+void RectTransform::SetSizeDelta(Vector2 value) {
+  Edit([&] { sizeDelta_ = value; });
+  RectTransformSync::SyncChildren(*this);
+}
+void RectTransform::SetPivot(Vector2 value) {
+  Edit([&] { pivot_ = value; });
+  RectTransformSync::SyncChildren(*this);
+}
 
 Rect RectTransform::rect() const {
   if (Canvas* canvas = RootCanvasOn(gameObject())) {
     const Vector2 size = canvas->renderMode == Canvas::RenderMode::kScreenSpaceOverlay
                              ? canvas->canvasSize()
-                             : sizeDelta;
-    return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+                             : sizeDelta_;
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
   }
   const Rect parent = ParentRect(*this);
-  const Vector2 low = parent.min() + anchorMin * parent.size();
-  const Vector2 high = parent.min() + anchorMax * parent.size();
-  const Vector2 size = high - low + sizeDelta;
-  return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+  const Vector2 low = parent.min() + anchorMin_ * parent.size();
+  const Vector2 high = parent.min() + anchorMax_ * parent.size();
+  const Vector2 size = high - low + sizeDelta_;
+  return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
   const Vector2 offset = value - offsetMin();
-  sizeDelta -= offset;
-  anchoredPosition += offset * (Vector2(1.f) - pivot);
+  SetSizeDelta(sizeDelta_ - offset);
+  SetAnchoredPosition(anchoredPosition_ + offset * (Vector2(1.f) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
   const Vector2 offset = value - offsetMax();
-  sizeDelta += offset;
-  anchoredPosition += offset * pivot;
+  SetSizeDelta(sizeDelta_ + offset);
+  SetAnchoredPosition(anchoredPosition_ + offset * pivot_);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   const Vector2 parentSize = ParentRect(*this).size();
-  sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+  Vector2 delta = sizeDelta_;
+  delta[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+  SetSizeDelta(delta);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   const int i = (edge == Edge::kTopEdge || edge == Edge::kBottomEdge) ? 1 : 0;
   const bool fromEnd = edge == Edge::kTopEdge || edge == Edge::kRightEdge;
   const float anchor = fromEnd ? 1.f : 0.f;
-  anchorMin[i] = anchor;
-  anchorMax[i] = anchor;
-  sizeDelta[i] = size;
-  anchoredPosition[i] = fromEnd ? -inset - size * (1.f - pivot[i]) : inset + size * pivot[i];
+  Vector2 min = anchorMin_;
+  Vector2 max = anchorMax_;
+  min[i] = anchor;
+  max[i] = anchor;
+  SetAnchors(min, max);
+  Vector2 delta = sizeDelta_;
+  delta[i] = size;
+  SetSizeDelta(delta);
+  Vector2 position = anchoredPosition();
+  position[i] = fromEnd ? -inset - size * (1.f - pivot_[i]) : inset + size * pivot_[i];
+  SetAnchoredPosition(position);
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
@@ -184,11 +239,20 @@ Rect RectTransform::screenRect() {
 }
 
 void RectTransform::VisitFields(FieldVisitor& v) {
-  v("anchorMin", anchorMin);
-  v("anchorMax", anchorMax);
-  v("anchoredPosition", anchoredPosition);
-  v("sizeDelta", sizeDelta);
-  v("pivot", pivot);
+  Vector2 min = anchorMin_;
+  Vector2 max = anchorMax_;
+  Vector2 position = anchoredPosition();
+  Vector2 delta = sizeDelta_;
+  Vector2 pivotPoint = pivot_;
+  v("anchorMin", min);
+  v("anchorMax", max);
+  v("anchoredPosition", position);
+  v("sizeDelta", delta);
+  v("pivot", pivotPoint);
+  if (min != anchorMin_ || max != anchorMax_) SetAnchors(min, max);
+  if (pivotPoint != pivot_) SetPivot(pivotPoint);
+  if (delta != sizeDelta_) SetSizeDelta(delta);
+  if (position != anchoredPosition_) SetAnchoredPosition(position);
 }
 
 RectTransform& RectTransformOf(GameObject& object) {
