@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "ui_test_support.h"
@@ -299,6 +300,33 @@ TEST_F(PointerRouting, AHandlerThatDestroysItsObjectEndsThePressQuietly) {
   Move({380.f, 680.f});
   Release({380.f, 680.f});
   EXPECT_THAT(Presses("popup"), ElementsAre("popup.Down"));
+}
+
+// Notes the first frame in which its Update sees the flag set.
+struct FlagWatcher final : Behaviour {
+  ENGINE_COMPONENT(FlagWatcher)
+  const bool* flag = nullptr;
+  std::int64_t seenInFrame = -1;
+  void Update() override {
+    if (flag && *flag && seenInFrame < 0) seenInFrame = Time::frameCount();
+  }
+};
+
+TEST_F(PointerRouting, AClickIsHandledBeforeTheUpdatesOfItsFrame) {
+  Canvas& canvas = MakeCanvas();
+  Button& button =
+      ImageElement(canvas, "play", {0.f, 0.f}, {200.f, 80.f}).gameObject().AddComponent<Button>();
+  bool clicked = false;
+  std::int64_t clickFrame = -1;
+  button.onClick.AddListener([&] {
+    clicked = true;
+    clickFrame = Time::frameCount();
+  });
+  FlagWatcher& watcher = scene.CreateGameObject("manager").AddComponent<FlagWatcher>();
+  watcher.flag = &clicked;
+  Tap({360.f, 640.f});
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(watcher.seenInFrame, clickFrame);
 }
 
 }  // namespace
