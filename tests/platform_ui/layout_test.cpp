@@ -76,7 +76,7 @@ TEST_F(Layouts, ARowPlacesItsChildrenWithPaddingAndSpacing) {
       {"sizes left to the children",
        [](HorizontalLayoutGroup& g, std::vector<RectTransform*>& children) {
          g.childControlWidth = false;
-         for (RectTransform* c : children) c->SetSizeDelta({60.f, c->sizeDelta().y});
+         for (RectTransform* c : children) c->sizeDelta.x = 60.f;
        },
        {{10, 5, 60, 40}, {78, 5, 60, 40}, {146, 5, 60, 40}}},
       {"an inactive child leaves no gap",
@@ -117,7 +117,7 @@ TEST_F(Layouts, AColumnStacksItsChildrenDownwards) {
   RectTransform& body = Sized(column, "body", {120.f, 40.f});
   RectTransform& fixed = Sized(column, "fixed", {50.f, 20.f});
   fixed.gameObject().GetComponent<LayoutElement>()->ignoreLayout = true;
-  fixed.SetAnchoredPosition({70.f, -150.f});
+  fixed.anchoredPosition = {70.f, -150.f};
   const Rect fixedBefore = fixed.screenRect();
   LayoutRebuilder::ForceRebuildLayoutImmediate(column);
   // Widths expand to the inner width (200 - 10); heights are as asked.
@@ -164,7 +164,7 @@ TEST_F(Layouts, AWrappedTextIsAsTallAsItsWidthMakesIt) {
   group.childForceExpandHeight = false;
   auto& fitter = column.gameObject().AddComponent<ContentSizeFitter>();
   fitter.verticalFit = ContentSizeFitter::FitMode::kPreferredSize;
-  column.SetSizeDelta({10 * kAdvance, column.sizeDelta().y});
+  column.SetSizeDelta({10 * kAdvance, column.sizeDelta.y});
   Text& notice =
       Element(column, "notice", {0.f, 0.f}, {10.f, 10.f}).gameObject().AddComponent<Text>();
   notice.text = "twenty signs of text";

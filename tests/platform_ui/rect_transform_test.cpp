@@ -81,38 +81,42 @@ TEST_F(CanvasScaling, AnchorsAndPivotsPlaceElementsAtBothScreenSizes) {
   const Placement cases[] = {
       {"centred, moved off the centre",
        [](RectTransform& rt) {
-         rt.SetAnchoredPosition({10.f, -20.f});
-         rt.SetSizeDelta({100.f, 50.f});
+         rt.anchoredPosition = {10.f, -20.f};
+         rt.sizeDelta = {100.f, 50.f};
        },
        [](Vector2 c) { return Rect(c.x / 2 + 10 - 50, c.y / 2 - 20 - 25, 100, 50); }},
       {"pinned to the upper-right corner by its own corner",
        [](RectTransform& rt) {
-         rt.SetAnchors({1.f, 1.f}, {1.f, 1.f});
-         rt.SetPivot({1.f, 1.f});
-         rt.SetAnchoredPosition({-20.f, -30.f});
-         rt.SetSizeDelta({100.f, 50.f});
+         rt.anchorMin = {1.f, 1.f};
+         rt.anchorMax = {1.f, 1.f};
+         rt.pivot = {1.f, 1.f};
+         rt.anchoredPosition = {-20.f, -30.f};
+         rt.sizeDelta = {100.f, 50.f};
        },
        [](Vector2 c) { return Rect(c.x - 20 - 100, c.y - 30 - 50, 100, 50); }},
       {"lower-left anchor, centre pivot",
        [](RectTransform& rt) {
-         rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
-         rt.SetAnchoredPosition({60.f, 40.f});
-         rt.SetSizeDelta({100.f, 50.f});
+         rt.anchorMin = {0.f, 0.f};
+         rt.anchorMax = {0.f, 0.f};
+         rt.anchoredPosition = {60.f, 40.f};
+         rt.sizeDelta = {100.f, 50.f};
        },
        [](Vector2) { return Rect(10, 15, 100, 50); }},
       {"stretched over the canvas with margins",
        [](RectTransform& rt) {
-         rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+         rt.anchorMin = {0.f, 0.f};
+         rt.anchorMax = {1.f, 1.f};
          rt.SetOffsetMin({10.f, 20.f});
          rt.SetOffsetMax({-30.f, -40.f});
        },
        [](Vector2 c) { return Rect(10, 20, c.x - 40, c.y - 60); }},
       {"a band along the top edge",
        [](RectTransform& rt) {
-         rt.SetAnchors({0.f, 1.f}, {1.f, 1.f});
-         rt.SetPivot({0.5f, 1.f});
-         rt.SetAnchoredPosition({0.f, -10.f});
-         rt.SetSizeDelta({-20.f, 80.f});
+         rt.anchorMin = {0.f, 1.f};
+         rt.anchorMax = {1.f, 1.f};
+         rt.pivot = {0.5f, 1.f};
+         rt.anchoredPosition = {0.f, -10.f};
+         rt.sizeDelta = {-20.f, 80.f};
        },
        [](Vector2 c) { return Rect(10, c.y - 90, c.x - 20, 80); }},
   };
@@ -136,9 +140,9 @@ TEST_F(CanvasScaling, AnchorsAndPivotsPlaceElementsAtBothScreenSizes) {
                           inCanvas.width * screen.scale, inCanvas.height * screen.scale);
       ExpectRectNear(rt.screenRect(), onScreen);
       ExpectVecNear(rt.rect().size(), inCanvas.size());
-      ExpectVecNear(rt.rect().position(), -rt.pivot() * inCanvas.size());
+      ExpectVecNear(rt.rect().position(), -rt.pivot * inCanvas.size());
       // Under a screen-space canvas the world position is the pivot in pixels.
-      const Vector2 pivotOnScreen = onScreen.position() + rt.pivot() * onScreen.size();
+      const Vector2 pivotOnScreen = onScreen.position() + rt.pivot * onScreen.size();
       ExpectVecNear(Vector2(rt.transform().position()), pivotOnScreen);
       scene.DestroyImmediate(rt.gameObject());
     }
@@ -166,7 +170,7 @@ TEST_F(CanvasScaling, AnElementKeepsItsAnchoredDistanceWhenTheScreenChanges) {
   runner.Step();
   Screen::SetSize(1080, 1440);
   runner.Step();
-  EXPECT_EQ(corner.anchoredPosition(), Vector2(-20.f, -30.f));
+  EXPECT_EQ(corner.anchoredPosition, Vector2(-20.f, -30.f));
   ExpectVecNear(Vector2(corner.transform().position()),
                 Vector2(1080.f - 20.f * 1.5f, 1440.f - 30.f * 1.5f));
 }
@@ -176,21 +180,26 @@ TEST_F(CanvasScaling, MovingTheTransformMovesTheAnchoredPositionAndBack) {
   RectTransform& icon = Element(canvas, "icon", {0.f, 0.f}, {20.f, 20.f});
   icon.SetAnchors({0.f, 0.f}, {0.f, 0.f});
   icon.Refresh();
-  // Code placing an icon by screen position, as the reward icons are, reads it back at once.
+  // Code placing an icon by screen position, as the reward icons are.
   icon.transform().SetPosition({300.f, 400.f, 0.f});
-  ExpectVecNear(icon.anchoredPosition(), {300.f, 400.f});
   ExpectVecNear(icon.screenRect().center(), {300.f, 400.f});
-  // The other way round the Transform follows at once too.
+  ExpectVecNear(icon.anchoredPosition, {300.f, 400.f});  // taken in by the query's refresh
+  // The setters move the Transform at once.
   icon.SetAnchoredPosition({50.f, 60.f});
   ExpectVecNear(Vector2(icon.transform().position()), {50.f, 60.f});
-  // Within one frame the later of the two writes counts.
+  // Between a setter and a Transform move, the later one counts.
   icon.transform().SetPosition({70.f, 80.f, 0.f});
   runner.Step();
-  ExpectVecNear(icon.anchoredPosition(), {70.f, 80.f});
+  ExpectVecNear(icon.anchoredPosition, {70.f, 80.f});
   icon.transform().SetPosition({10.f, 10.f, 0.f});
   icon.SetAnchoredPosition({90.f, 100.f});
   runner.Step();
   ExpectVecNear(Vector2(icon.transform().position()), {90.f, 100.f});
+  // A written field wins over a Transform move before the next refresh.
+  icon.transform().SetPosition({5.f, 5.f, 0.f});
+  icon.anchoredPosition = {20.f, 30.f};
+  runner.Step();
+  ExpectVecNear(Vector2(icon.transform().position()), {20.f, 30.f});
 }
 
 TEST_F(CanvasScaling, ScreenPointsRoundTripThroughTurnedAndScaledElements) {

@@ -57,8 +57,8 @@ struct UiFixture : ::testing::Test {
                          Vector2 size) {
     GameObject& o = scene.CreateGameObject(name, &parent.transform());
     RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
     return rt;
   }
   // The same with an image that catches the pointer.

@@ -139,7 +139,7 @@ std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene) {
           item.kind = Item::Kind::kImage;
           item.image = image->sprite;
           if (image->preserveAspect && image->sprite)
-            placed = FitAspect(local, visit.rect.pivot(), image->nativeSize());
+            placed = FitAspect(local, visit.rect.pivot, image->nativeSize());
           if (image->type == Image::Type::kFilled) {
             item.filled = true;
             item.fillMethod = image->fillMethod;

@@ -51,7 +51,7 @@ Vector2 Image::nativeSize() const {
 void Image::SetNativeSize() {
   RectTransform& rt = rectTransform();
   const Vector2 size = nativeSize();
-  rt.SetAnchors(rt.anchorMin(), rt.anchorMin());
+  rt.SetAnchors(rt.anchorMin, rt.anchorMin);
   rt.SetSizeDelta(size);
 }
 
@@ -80,7 +80,7 @@ Vector2 RawImage::nativeSize() const {
 
 void RawImage::SetNativeSize() {
   RectTransform& rt = rectTransform();
-  rt.SetAnchors(rt.anchorMin(), rt.anchorMin());
+  rt.SetAnchors(rt.anchorMin, rt.anchorMin);
   rt.SetSizeDelta(nativeSize());
 }
 

@@ -160,17 +160,17 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) {
 
 // Children are pinned to the parent's upper-left corner; positions run right and down.
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position) {
-  SetChildAlongAxis(child, axis, position, child.sizeDelta()[axis]);
+  SetChildAlongAxis(child, axis, position, child.sizeDelta[axis]);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float position, float size) {
   child.SetAnchors(Vector2(0.f, 1.f), Vector2(0.f, 1.f));
-  Vector2 delta = child.sizeDelta();
+  Vector2 delta = child.sizeDelta;
   delta[axis] = size;
   child.SetSizeDelta(delta);
-  Vector2 anchored = child.anchoredPosition();
-  anchored[axis] = axis == 0 ? position + size * child.pivot()[axis]
-                             : -position - size * (1.f - child.pivot()[axis]);
+  Vector2 anchored = child.anchoredPosition;
+  anchored[axis] = axis == 0 ? position + size * child.pivot[axis]
+                             : -position - size * (1.f - child.pivot[axis]);
   child.SetAnchoredPosition(anchored);
 }
 
@@ -188,7 +188,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int ax
                                                     bool controlSize, bool forceExpand, float& min,
                                                     float& preferred, float& flexible) const {
   if (!controlSize) {
-    min = child.sizeDelta()[axis];
+    min = child.sizeDelta[axis];
     preferred = min;
     flexible = 0.f;
   } else {
@@ -252,7 +252,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       if (controlSize) {
         SetChildAlongAxis(*child, axis, start, required);
       } else {
-        const float offsetInCell = (required - child->sizeDelta()[axis]) * alignment;
+        const float offsetInCell = (required - child->sizeDelta[axis]) * alignment;
         SetChildAlongAxis(*child, axis, start + offsetInCell);
       }
     }
@@ -281,7 +281,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (controlSize) {
       SetChildAlongAxis(*child, axis, position, childSize);
     } else {
-      const float offsetInCell = (childSize - child->sizeDelta()[axis]) * alignment;
+      const float offsetInCell = (childSize - child->sizeDelta[axis]) * alignment;
       SetChildAlongAxis(*child, axis, position + offsetInCell);
     }
     position += childSize + spacing;

@@ -28,9 +28,9 @@ Rect ParentRect(const RectTransform& rt) {
 // The point in the parent's space (its pivot at the origin) that anchoredPosition is
 // measured from: the anchors' rectangle, interpolated by the pivot.
 Vector2 AnchorReference(const RectTransform& rt, const Rect& parent) {
-  const Vector2 low = parent.min() + rt.anchorMin() * parent.size();
-  const Vector2 high = parent.min() + rt.anchorMax() * parent.size();
-  return low + (high - low) * rt.pivot();
+  const Vector2 low = parent.min() + rt.anchorMin * parent.size();
+  const Vector2 high = parent.min() + rt.anchorMax * parent.size();
+  return low + (high - low) * rt.pivot;
 }
 
 float SafeDivide(float value, float by) {
@@ -52,7 +52,7 @@ struct RectTransformSync {
     Transform& t = rt.transform();
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     const float scale = canvas.scaleFactor();
-    t.SetPosition(Vector3(rt.pivot_ * screen, 0.f));
+    t.SetPosition(Vector3(rt.pivot * screen, 0.f));
     t.SetRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
     const Vector3 parentScale = t.parent() ? t.parent()->lossyScale() : Vector3(1.f);
     t.SetLocalScale(Vector3(SafeDivide(scale, parentScale.x), SafeDivide(scale, parentScale.y),
@@ -86,12 +86,15 @@ struct RectTransformSync {
   }
 };
 
-void RectTransform::AdoptTransformMove() const {
+void RectTransform::AdoptTransformMove() {
   if (RootCanvasOn(gameObject())) return;
   const Vector3 local = transform().localPosition();
-  if (local.x == syncedLocalPosition_.x && local.y == syncedLocalPosition_.y) return;
-  anchoredPosition_ = Vector2(local.x, local.y) - AnchorReference(*this, ParentRect(*this));
+  const bool transformMoved =
+      local.x != syncedLocalPosition_.x || local.y != syncedLocalPosition_.y;
+  if (!transformMoved || anchoredPosition != syncedAnchoredPosition_) return;
+  anchoredPosition = Vector2(local.x, local.y) - AnchorReference(*this, ParentRect(*this));
   syncedLocalPosition_ = Vector2(local.x, local.y);
+  syncedAnchoredPosition_ = anchoredPosition;
 }
 
 void RectTransform::PushToTransform() {
@@ -101,42 +104,32 @@ void RectTransform::PushToTransform() {
   }
   Transform& t = transform();
   Vector3 local = t.localPosition();
-  const Vector2 pivotInParent = AnchorReference(*this, ParentRect(*this)) + anchoredPosition_;
+  const Vector2 pivotInParent = AnchorReference(*this, ParentRect(*this)) + anchoredPosition;
   local.x = pivotInParent.x;
   local.y = pivotInParent.y;
   t.SetLocalPosition(local);
   syncedLocalPosition_ = pivotInParent;
-}
-
-Vector2 RectTransform::anchoredPosition() const {
-  AdoptTransformMove();
-  return anchoredPosition_;
+  syncedAnchoredPosition_ = anchoredPosition;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-  Edit([&] { anchoredPosition_ = value; });
+  Edit([&] { anchoredPosition = value; });
 }
 
 // These change the rectangle the children are placed in, so the children follow too.
-void RectTransform::SetAnchorMin(Vector2 value) {
-  SetAnchors(value, anchorMax_);
-}
-void RectTransform::SetAnchorMax(Vector2 value) {
-  SetAnchors(anchorMin_, value);
-}
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Edit([&] {
-    anchorMin_ = min;
-    anchorMax_ = max;
+    anchorMin = min;
+    anchorMax = max;
   });
   RectTransformSync::SyncChildren(*this);
 }
 void RectTransform::SetSizeDelta(Vector2 value) {
-  Edit([&] { sizeDelta_ = value; });
+  Edit([&] { sizeDelta = value; });
   RectTransformSync::SyncChildren(*this);
 }
 void RectTransform::SetPivot(Vector2 value) {
-  Edit([&] { pivot_ = value; });
+  Edit([&] { pivot = value; });
   RectTransformSync::SyncChildren(*this);
 }
 
@@ -144,33 +137,35 @@ Rect RectTransform::rect() const {
   if (Canvas* canvas = RootCanvasOn(gameObject())) {
     const Vector2 size = canvas->renderMode == Canvas::RenderMode::kScreenSpaceOverlay
                              ? canvas->canvasSize()
-                             : sizeDelta_;
-    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+                             : sizeDelta;
+    return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
   }
   const Rect parent = ParentRect(*this);
-  const Vector2 low = parent.min() + anchorMin_ * parent.size();
-  const Vector2 high = parent.min() + anchorMax_ * parent.size();
-  const Vector2 size = high - low + sizeDelta_;
-  return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+  const Vector2 low = parent.min() + anchorMin * parent.size();
+  const Vector2 high = parent.min() + anchorMax * parent.size();
+  const Vector2 size = high - low + sizeDelta;
+  return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
+  AdoptTransformMove();
   const Vector2 offset = value - offsetMin();
-  SetSizeDelta(sizeDelta_ - offset);
-  SetAnchoredPosition(anchoredPosition_ + offset * (Vector2(1.f) - pivot_));
+  SetSizeDelta(sizeDelta - offset);
+  SetAnchoredPosition(anchoredPosition + offset * (Vector2(1.f) - pivot));
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
+  AdoptTransformMove();
   const Vector2 offset = value - offsetMax();
-  SetSizeDelta(sizeDelta_ + offset);
-  SetAnchoredPosition(anchoredPosition_ + offset * pivot_);
+  SetSizeDelta(sizeDelta + offset);
+  SetAnchoredPosition(anchoredPosition + offset * pivot);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   const Vector2 parentSize = ParentRect(*this).size();
-  Vector2 delta = sizeDelta_;
-  delta[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+  Vector2 delta = sizeDelta;
+  delta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
   SetSizeDelta(delta);
 }
 
@@ -178,16 +173,17 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   const int i = (edge == Edge::kTopEdge || edge == Edge::kBottomEdge) ? 1 : 0;
   const bool fromEnd = edge == Edge::kTopEdge || edge == Edge::kRightEdge;
   const float anchor = fromEnd ? 1.f : 0.f;
-  Vector2 min = anchorMin_;
-  Vector2 max = anchorMax_;
+  AdoptTransformMove();
+  Vector2 min = anchorMin;
+  Vector2 max = anchorMax;
   min[i] = anchor;
   max[i] = anchor;
   SetAnchors(min, max);
-  Vector2 delta = sizeDelta_;
+  Vector2 delta = sizeDelta;
   delta[i] = size;
   SetSizeDelta(delta);
-  Vector2 position = anchoredPosition();
-  position[i] = fromEnd ? -inset - size * (1.f - pivot_[i]) : inset + size * pivot_[i];
+  Vector2 position = anchoredPosition;
+  position[i] = fromEnd ? -inset - size * (1.f - pivot[i]) : inset + size * pivot[i];
   SetAnchoredPosition(position);
 }
 
@@ -239,20 +235,11 @@ Rect RectTransform::screenRect() {
 }
 
 void RectTransform::VisitFields(FieldVisitor& v) {
-  Vector2 min = anchorMin_;
-  Vector2 max = anchorMax_;
-  Vector2 position = anchoredPosition();
-  Vector2 delta = sizeDelta_;
-  Vector2 pivotPoint = pivot_;
-  v("anchorMin", min);
-  v("anchorMax", max);
-  v("anchoredPosition", position);
-  v("sizeDelta", delta);
-  v("pivot", pivotPoint);
-  if (min != anchorMin_ || max != anchorMax_) SetAnchors(min, max);
-  if (pivotPoint != pivot_) SetPivot(pivotPoint);
-  if (delta != sizeDelta_) SetSizeDelta(delta);
-  if (position != anchoredPosition_) SetAnchoredPosition(position);
+  v("anchorMin", anchorMin);
+  v("anchorMax", anchorMax);
+  v("anchoredPosition", anchoredPosition);
+  v("sizeDelta", sizeDelta);
+  v("pivot", pivot);
 }
 
 RectTransform& RectTransformOf(GameObject& object) {

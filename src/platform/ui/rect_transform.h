@@ -9,11 +9,13 @@
 // The object's Transform mirrors the result, as game code written for this kind of engine
 // expects: under a screen-space canvas an element's world position is its pivot in screen
 // pixels. Its local rotation and scale turn and scale the element (a pop animation scales
-// it). The setters below move the Transform at once; when the game moves the Transform itself
-// (transform().SetPosition, as the reward icons are placed), the element takes that as its
-// new anchoredPosition the next time it is read or refreshed. The interface refreshes every
-// frame before input and before drawing, and every query below refreshes the chain of parents
-// it depends on first.
+// it). When the game moves the Transform itself (transform().SetPosition, as the reward icons
+// are placed), the element takes that as its new anchoredPosition at the next refresh, unless
+// anchoredPosition was written since (the layout fields win). The Set* methods below move the
+// Transform at once, so the later of a Set* call and a Transform move counts; writes to the
+// fields show from the next refresh. The interface refreshes every canvas each frame before
+// input and before drawing, and every query below refreshes the chain of parents it depends on
+// first.
 #include <array>
 
 #include "platform/core/component.h"
@@ -35,14 +37,17 @@ class RectTransform final : public Component {
 
   RectTransform() = default;
 
-  Vector2 anchorMin() const { return anchorMin_; }
-  Vector2 anchorMax() const { return anchorMax_; }
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
   // Where the pivot is, from the point the anchors give (interpolated by the pivot).
-  Vector2 anchoredPosition() const;
-  Vector2 sizeDelta() const { return sizeDelta_; }
-  Vector2 pivot() const { return pivot_; }
-  void SetAnchorMin(Vector2 value);
-  void SetAnchorMax(Vector2 value);
+  Vector2 anchoredPosition{0.f, 0.f};
+  Vector2 sizeDelta{100.f, 100.f};
+  Vector2 pivot{0.5f, 0.5f};
+
+  // The same as writing the fields, with the Transforms (this one's and its children's) moved
+  // at once.
+  void SetAnchorMin(Vector2 value) { SetAnchors(value, anchorMax); }
+  void SetAnchorMax(Vector2 value) { SetAnchors(anchorMin, value); }
   void SetAnchors(Vector2 min, Vector2 max);
   void SetAnchoredPosition(Vector2 value);
   void SetSizeDelta(Vector2 value);
@@ -51,8 +56,8 @@ class RectTransform final : public Component {
   // The rectangle in the element's own space (the pivot is the origin), in canvas units.
   Rect rect() const;
   // Edges relative to the anchors: lower-left and upper-right.
-  Vector2 offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
-  Vector2 offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1.f) - pivot_); }
+  Vector2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+  Vector2 offsetMax() const { return anchoredPosition + sizeDelta * (Vector2(1.f) - pivot); }
   void SetOffsetMin(Vector2 value);
   void SetOffsetMax(Vector2 value);
   // Makes the rectangle that wide (or tall) under the current anchors.
@@ -82,7 +87,7 @@ class RectTransform final : public Component {
  private:
   friend struct RectTransformSync;
   // Takes a move of the Transform made by the game as the new anchoredPosition.
-  void AdoptTransformMove() const;
+  void AdoptTransformMove();
   // Moves the Transform to where the layout puts the pivot.
   void PushToTransform();
   template <class Change>
@@ -92,13 +97,9 @@ class RectTransform final : public Component {
     PushToTransform();
   }
 
-  Vector2 anchorMin_{0.5f, 0.5f};
-  Vector2 anchorMax_{0.5f, 0.5f};
-  mutable Vector2 anchoredPosition_{0.f, 0.f};
-  Vector2 sizeDelta_{100.f, 100.f};
-  Vector2 pivot_{0.5f, 0.5f};
-  // Where the Transform was last put (a new Transform sits at the origin).
-  mutable Vector2 syncedLocalPosition_{0.f, 0.f};
+  // What the last refresh wrote and saw (a new Transform sits at the origin).
+  Vector2 syncedLocalPosition_{0.f, 0.f};
+  Vector2 syncedAnchoredPosition_{0.f, 0.f};
 };
 
 // The element's layout rectangle, added when it has none (interface components call it in
