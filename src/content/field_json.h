@@ -37,7 +37,8 @@ bool ApplyFields(engine::Component& component, const nlohmann::json& fields, std
 // [r, g, b, a] so they read back exactly). Without `withReferences` the object holds only what
 // ApplyFields accepts, so feeding it back changes nothing; with it, each reference also appears,
 // as null when empty or as "ObjectName" / "ObjectName:ComponentType", and reference lists as
-// arrays of those, for reading only.
+// arrays of those, for reading only. Strings go in as they are: dump the result with
+// nlohmann::json::error_handler_t::replace if a field may hold text that is not UTF-8.
 nlohmann::json FieldsToJson(engine::Component& component, bool withReferences = false);
 
 // The names of the cat's unlock types as the content file writes them.
