@@ -179,6 +179,7 @@ TEST_F(DrawList, WorldSpaceLabelsAreMarkedAndPlacedInTheWorld) {
   const Item item = CollectInterfaceDrawList(scene)[0];
   EXPECT_TRUE(item.worldSpace);
   EXPECT_FLOAT_EQ(item.fontSize, 30.f) << "canvas units in the world";
+  EXPECT_EQ(item.screenRect, Rect(-100.f, -25.f, 200.f, 50.f)) << "in the canvas's own plane";
   EXPECT_NEAR(item.corners[2].x, 3.f, 1e-4f);
   EXPECT_NEAR(item.corners[2].y, 1.25f, 1e-4f);
   EXPECT_NEAR(item.corners[2].z, 3.f, 1e-4f);

@@ -18,16 +18,18 @@ namespace {
 
 using Item = InterfaceDrawItem;
 
-// Places `local` (a rectangle in the element's space) by the element's matrix.
-void Place(Item& item, const glm::mat4& m, const Rect& local) {
-  auto at = [&](float x, float y) { return Vector3(m * glm::vec4(x, y, 0.f, 1.f)); };
+// Places `local` (a rectangle in the element's space): the corners by the element's matrix
+// to the world, the rectangle and its turn by its matrix to the flat space of the item (the
+// screen, or the plane of a world-space canvas).
+void Place(Item& item, const glm::mat4& toWorld, const glm::mat4& toFlat, const Rect& local) {
+  auto at = [&](float x, float y) { return Vector3(toWorld * glm::vec4(x, y, 0.f, 1.f)); };
   item.corners = {at(local.xMin(), local.yMin()), at(local.xMin(), local.yMax()),
                   at(local.xMax(), local.yMax()), at(local.xMax(), local.yMin())};
-  const Vector3 pivot(m[3]);
-  const float scaleX = glm::length(Vector3(m[0]));
-  const float scaleY = glm::length(Vector3(m[1]));
+  const Vector3 pivot(toFlat[3]);
+  const float scaleX = glm::length(Vector3(toFlat[0]));
+  const float scaleY = glm::length(Vector3(toFlat[1]));
   item.rotationCenter = Vector2(pivot);
-  item.rotationDegrees = glm::degrees(std::atan2(m[0][1], m[0][0]));
+  item.rotationDegrees = glm::degrees(std::atan2(toFlat[0][1], toFlat[0][0]));
   item.screenRect = Rect(pivot.x + local.x * scaleX, pivot.y + local.y * scaleY,
                          local.width * scaleX, local.height * scaleY);
 }
@@ -83,8 +85,8 @@ Item::FillOrigin OriginEdge(Image::FillMethod method, int origin) {
 }
 
 // The caret of a focused single-line field, after the characters before it.
-Item Caret(const InputField& field, Text& label, const glm::mat4& m, const Rect& local,
-           float alpha) {
+Item Caret(const InputField& field, Text& label, const glm::mat4& toWorld, const glm::mat4& toFlat,
+           const Rect& local, float alpha) {
   TextMeasureRequest request;
   request.richText = false;
   request.fontSize = static_cast<float>(label.fontSize);
@@ -108,7 +110,7 @@ Item Caret(const InputField& field, Text& label, const glm::mat4& m, const Rect&
   item.kind = Item::Kind::kCaret;
   item.source = field.gameObject().handle();
   item.color = WithAlpha(field.caretColor, alpha);
-  Place(item, m, Rect(x, y, field.caretWidth, lineHeight));
+  Place(item, toWorld, toFlat, Rect(x, y, field.caretWidth, lineHeight));
   return item;
 }
 
@@ -119,6 +121,10 @@ std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene) {
   std::vector<Item> items;
   for (Canvas* canvas : RootCanvasesInDrawOrder(scene)) {
     const bool world = canvas->renderMode == Canvas::RenderMode::kWorldSpace;
+    // World-space items are also described in their canvas's own plane.
+    const glm::mat4 worldToFlat =
+        world ? glm::inverse(RectTransformOf(canvas->gameObject()).localToWorldMatrix())
+              : glm::mat4(1.f);
     // Focused fields by their label, so the caret draws right over the label.
     std::map<const Text*, const InputField*> carets;
     WalkCanvas(*canvas, [&](const InterfaceVisit& visit) {
@@ -126,6 +132,7 @@ std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene) {
         if (field->caretVisible() && field->textComponent)
           carets[field->textComponent.get()] = field;
       const glm::mat4 m = visit.rect.transform().localToWorldMatrix();
+      const glm::mat4 flat = worldToFlat * m;
       const Rect local = visit.rect.rect();
       for (Graphic* graphic : visit.object.GetComponents<Graphic>()) {
         if (!graphic->isActiveAndEnabled()) continue;
@@ -155,7 +162,7 @@ std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene) {
         } else if (auto* text = dynamic_cast<Text*>(graphic)) {
           item.kind = Item::Kind::kText;
           item.text = text->text;
-          const float scale = world ? 1.f : VerticalScale(m);
+          const float scale = VerticalScale(flat);
           item.fontSize = static_cast<float>(text->fontSize) * scale;
           item.sizeTagScale = scale;
           item.alignment = text->alignment;
@@ -168,12 +175,12 @@ std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene) {
         } else {
           continue;  // a kind of graphic the front ends do not know
         }
-        Place(item, m, placed);
+        Place(item, m, flat, placed);
         items.push_back(std::move(item));
         if (auto* text = dynamic_cast<Text*>(graphic)) {
           auto caret = carets.find(text);
           if (caret != carets.end()) {
-            Item caretItem = Caret(*caret->second, *text, m, local, visit.group.alpha);
+            Item caretItem = Caret(*caret->second, *text, m, flat, local, visit.group.alpha);
             caretItem.canvasSortingOrder = canvas->sortingOrder;
             caretItem.worldSpace = world;
             items.push_back(std::move(caretItem));

@@ -6,7 +6,9 @@
 // Screen and pointer positions are); a front end with a top-left origin flips y. Each item
 // is its rectangle, turned about `rotationCenter` by `rotationDegrees` counter-clockwise.
 // World-space items (canvases in the world, such as a name label over a cat) carry their
-// four corners in world units instead; their sizes are in canvas units.
+// four corners in world units; their rectangle, turn and sizes are given in the plane of their
+// canvas, in canvas units with the canvas's pivot at the origin (so the pixels a projected
+// rectangle covers, divided by its rectangle's height, scale its text).
 #include <array>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ struct InterfaceDrawItem {
   bool worldSpace = false;
 
   // Placement.
-  Rect screenRect;              // before rotation (screen-space items)
+  Rect screenRect;              // before rotation (world-space items: in the canvas plane)
   Vector2 rotationCenter{0.f};  // the element's pivot on screen
   float rotationDegrees = 0.f;  // counter-clockwise on screen
   // Lower-left, upper-left, upper-right, lower-right: screen pixels (z 0) for screen-space
@@ -58,7 +60,7 @@ struct InterfaceDrawItem {
 
   // Text (kText).
   std::string text;          // as written, tags included when richText
-  float fontSize = 14.f;     // pixels for screen-space items (canvas units in the world)
+  float fontSize = 14.f;     // pixels on screen; canvas units for world-space items
   float sizeTagScale = 1.f;  // multiplies the sizes of <size=N> tags the same way
   TextAnchor alignment = TextAnchor::kUpperLeft;
   bool richText = true;
