@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "cat/interactable_bump.h"
+#include "content/cat_template.h"
 #include "content/procedural/arena_meshes.h"
 #include "content/procedural/platform_mesh.h"
 #include "platform/components/media_components.h"
@@ -26,27 +28,36 @@ engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, std:
 TestArena BuildTestArena(engine::Scene& scene, const ArenaSpec& spec, engine::Transform* parent) {
   using content::procedural::PlatformShape;
   TestArena arena;
+  arena.spec = spec;
   engine::GameObject& root = scene.CreateGameObject("Arena_" + spec.id, parent);
   arena.root = &root;
 
-  // The platform's top lies at y = 0; its solid mesh is what the paths are built on.
+  // The platform's top lies at y = 0. It is a solid box, so a cat driven into its side is
+  // pushed out again; the paths are built on a mesh of its walkable top alone.
   engine::GameObject& platform = Child(scene, root, "Platform", engine::Vector3(0.f));
-  auto& platformCollider = platform.AddComponent<engine::MeshCollider>();
-  platformCollider.sharedMesh = std::make_shared<const engine::MeshData>(
-      content::procedural::Platform(PlatformShape::kSquare, spec.halfSize));
-  arena.platform = &platformCollider;
+  auto& platformBox = platform.AddComponent<engine::BoxCollider>();
+  platformBox.center = {0.f, -0.5f, 0.f};
+  platformBox.size = {2.f * spec.halfSize, 1.f, 2.f * spec.halfSize};
+  auto& walkableTop = platform.AddComponent<engine::MeshCollider>();
+  walkableTop.sharedMesh = std::make_shared<const engine::MeshData>(
+      content::procedural::PlatformWalkableTriangles(PlatformShape::kSquare, spec.halfSize));
+  arena.platform = &walkableTop;
   if (spec.withMeshes) {
     auto& renderer = platform.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = platformCollider.sharedMesh;
+    renderer.mesh = std::make_shared<const engine::MeshData>(
+        content::procedural::Platform(PlatformShape::kSquare, spec.halfSize));
   }
 
-  // Over the top: a cat whose ground checker leaves this volume has left the map.
+  // Over the top: a cat whose ground checker (under the middle of its ring) leaves this volume
+  // has left the map. It reaches a ring's radius past the edge, so a cat whose fall begins has
+  // no part of its ring left on the platform to hang from.
   engine::GameObject& mapVolume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
   mapVolume.tag = "Map";
   auto& mapTrigger = mapVolume.AddComponent<engine::BoxCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.center = {0.f, 0.25f, 0.f};
-  mapTrigger.size = {2.f * spec.halfSize, 1.5f, 2.f * spec.halfSize};
+  const float reach = 2.f * (spec.halfSize + content::kRingRadius);
+  mapTrigger.size = {reach, 1.5f, reach};
   arena.mapTrigger = &mapTrigger;
 
   // Far below, wide enough to catch every fall.
@@ -67,7 +78,11 @@ TestArena BuildTestArena(engine::Scene& scene, const ArenaSpec& spec, engine::Tr
     collider.radius = 0.45f;
     collider.height = 1.6f;
     collider.center = {0.f, 0.8f, 0.f};
-    obstacle.AddComponent<engine::Animator>();
+    auto& animator = obstacle.AddComponent<engine::Animator>();
+    auto& bump = obstacle.AddComponent<InteractableBump>();
+    bump.bumpPower = kObstacleBumpPower;
+    bump.objAnim = &animator;
+    bump.animName = {"Idle", "Bounce"};
     if (spec.withMeshes) {
       auto& renderer = obstacle.AddComponent<engine::MeshRenderer>();
       renderer.mesh = std::make_shared<const engine::MeshData>(

@@ -41,6 +41,7 @@ struct ArenaSpec {
 };
 
 struct TestArena {
+  ArenaSpec spec;
   MapObject map;
   engine::GameObject* root = nullptr;  // the map's arena (mapModel)
   engine::MeshCollider* platform = nullptr;
