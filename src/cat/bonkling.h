@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "behaviours/object_material_lerp.h"
+#include "cat/step_contacts.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
 #include "platform/components/physics_components.h"
@@ -187,9 +188,5 @@ class Bonkling final : public engine::Behaviour {
   void Eliminate();
   void BumpIntoCat(const engine::Collision& collision);
   void BounceOffObstacle(const engine::Collision& collision);
-  // One touch of two bodies may begin on several collider pairs in the same physics step
-  // (each bumper box is its own collider); the cat reacts to the first of them only.
-  bool IsRepeatOfThisStepsContact(const engine::GameObject& other);
-  std::vector<engine::ObjectHandle> contactsThisStep_;
-  double contactStepTime_ = -1.0;
+  StepContacts contactsThisStep_;
 };

@@ -37,18 +37,6 @@ std::string Bonkling::KillFeedMessage(const std::string& _killerName, engine::Co
          _victimName + "</color> \n <color=orange>+" + std::to_string(_pointsScored) + "</color>";
 }
 
-bool Bonkling::IsRepeatOfThisStepsContact(const engine::GameObject& other) {
-  const double step = engine::Time::fixedTime();
-  if (contactStepTime_ != step) {
-    contactStepTime_ = step;
-    contactsThisStep_.clear();
-  }
-  for (engine::ObjectHandle seen : contactsThisStep_)
-    if (seen == other.handle()) return true;
-  contactsThisStep_.push_back(other.handle());
-  return false;
-}
-
 void Bonkling::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject) return;
   const engine::GameObject& other = *collision.gameObject;
@@ -56,7 +44,7 @@ void Bonkling::OnCollisionEnter(const engine::Collision& collision) {
   const bool cat = other.CompareTag("Bonkling");
   const bool obstacle = other.CompareTag("Interactable");
   if (!eliminate && !cat && !obstacle) return;
-  if (IsRepeatOfThisStepsContact(other)) return;
+  if (!contactsThisStep_.FirstThisStep(other)) return;
   if (eliminate)
     Eliminate();
   else if (cat)

@@ -61,10 +61,11 @@ void Bonkling::ExtraGravity() {
 
 void Bonkling::ExtraRotation() {
   if (!MatchStarted() || !agent) return;
-  // An agent without a path has only its own spot as its steering point, and that
-  // spot is where the body stood before the last physics step: turning to it would turn a
-  // moving cat round to face where it came from.
-  if (agent->isActiveAndEnabled() && !agent->hasPath) return;
+  // The steering point only means something while the agent follows a path. Without one it
+  // is the agent's own spot from before the last physics step, and once the agent is off
+  // (pushed, falling) it is a stale corner: turning to either would spin a cat that is being
+  // thrown round to face where it came from.
+  if (!agent->isActiveAndEnabled() || !agent->hasPath) return;
   engine::Transform& t = transform();
   // Level: the agent walks the navigation mesh a little above or below the body, and a cat
   // that looked up or down at its steering point would tip its ring over.

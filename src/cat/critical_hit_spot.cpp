@@ -9,9 +9,12 @@ void CriticalHitSpot::OnTriggerEnter(engine::Collider& other) {
   Bonkling* owner = bonklingRef.get();
   if (!owner) return;
   engine::GameObject& object = other.gameObject();
-  if (object.CompareTag("Bonkling")) {
+  const bool cat = object.CompareTag("Bonkling");
+  if (!cat && !object.CompareTag("Interactable")) return;
+  if (!contactsThisStep_.FirstThisStep(object)) return;
+  if (cat) {
     if (Bonkling* attacker = object.GetComponent<Bonkling>()) HitByCat(*owner, *attacker);
-  } else if (object.CompareTag("Interactable")) {
+  } else {
     HitByObstacle(*owner, object);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A cat's weak spot: a trigger at the back of its ring. Whatever touches it throws the cat
 // away with the critical multiplier on top of the hitter's power.
+#include "cat/step_contacts.h"
 #include "platform/core/component.h"
 
 class Bonkling;
@@ -17,4 +18,5 @@ class CriticalHitSpot final : public engine::Behaviour {
  private:
   void HitByCat(Bonkling& owner, Bonkling& attacker);
   void HitByObstacle(Bonkling& owner, engine::GameObject& obstacle);
+  StepContacts contactsThisStep_;
 };
