@@ -39,3 +39,23 @@ struct MapObject {
   engine::SharedMaterial waveMat;
   std::vector<engine::Ref<engine::Transform>> availableSpawnPos;
 };
+
+// A map with one player spawn point and the bots' points apart. Kept beside MapObject for
+// scenes laid out that way; the match flow itself reads only MapObject.
+struct MatchMap {
+  MatchMap() = default;
+  MatchMap(std::string _id, std::string _name, engine::Ref<engine::GameObject> _mapObject,
+           engine::Ref<engine::Transform> _playerSpawnPos,
+           std::vector<engine::Ref<engine::Transform>> _enemySpawnPos)
+      : id(std::move(_id)),
+        name(std::move(_name)),
+        mapObject(_mapObject),
+        playerSpawnPos(_playerSpawnPos),
+        enemySpawnPos(std::move(_enemySpawnPos)) {}
+
+  std::string id;
+  std::string name;
+  engine::Ref<engine::GameObject> mapObject;
+  engine::Ref<engine::Transform> playerSpawnPos;
+  std::vector<engine::Ref<engine::Transform>> enemySpawnPos;
+};
