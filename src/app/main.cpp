@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/drive/drive_main.h"
 #include "app/headless_play.h"
+#include "app/sim/sim.h"
 #ifdef RINGPAW_HAS_DESKTOP
 #include "app/desktop_play.h"
 #endif
@@ -49,7 +51,26 @@ int main(int argc, char** argv) {
                   "SECONDS:FILE.png - write a screenshot then (repeatable); exits after the last");
     c->add_option("--seconds", headlessSeconds, "Headless: game seconds to run after start-up");
   }
+  bool driveWindow = false;
+  auto* drive = cli.add_subcommand(
+      "drive", "Automation driver: one command per line on stdin, one answer per line on stdout");
+  drive->add_flag("--window", driveWindow, "Play in the desktop window (needed for screenshots)");
+  drive->add_option("--seed", seed, "Seed for a reproducible run");
+  drive->add_option("--data-dir", dataDir,
+                    "Where saved data lives (default: ~/.local/share/ringpaw)");
+  app::sim::SimOptions simOptions;
+  auto* sim = cli.add_subcommand("sim", "Play whole matches headless with an autopilot and sum them up");
+  app::sim::AddSimOptions(*sim, simOptions);
   CLI11_PARSE(cli, argc, argv);
+  if (*sim) return app::sim::RunSim(simOptions);
+
+  if (*drive) {
+    app::drive::DriveOptions options;
+    if (drive->count("--seed")) options.session.seed = seed;
+    options.session.dataDirectory = dataDir;
+    options.window = driveWindow;
+    return app::drive::RunDrive(options);
+  }
 
   app::SessionOptions session;
   if (cli.count("--seed") || play->count("--seed")) session.seed = seed;

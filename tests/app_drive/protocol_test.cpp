@@ -1,0 +1,126 @@
+// The protocol: one line per command, whatever the command; a bad one is answered with an
+// error and the driver goes on; blank lines and comments get no answer.
+#include <gtest/gtest.h>
+
+#include "app/drive/text_forms.h"
+#include "drive_fixture.h"
+#include "drive_probe.h"
+#include "platform/services/log.h"
+
+namespace drivetest {
+namespace {
+
+struct AnswerCase {
+  const char* command;
+  const char* answer;  // exact, or its start when it ends in '*'
+};
+
+bool Matches(const std::string& answer, std::string_view expected) {
+  if (!expected.empty() && expected.back() == '*')
+    return answer.rfind(expected.substr(0, expected.size() - 1), 0) == 0;
+  return answer == expected;
+}
+
+// Run in this order on one driver: errors in between must not disturb what follows.
+const AnswerCase kSession[] = {
+    {"frames 3", "ok"},
+    {"frames -1", "error frames wants a count from 0 to 216000"},
+    {"frames 1000000", "error frames wants a count*"},
+    {"frames", "error usage: frames N"},
+    {"frames 1 2", "error usage: frames N"},
+    {"wait 0.5", "ok"},
+    {"wait soon", "error wait wants seconds*"},
+    {"jump", "error unknown command jump (help lists them)"},
+    {"click \"/Probe", "error a quote is not closed"},
+    {"click Probe", "error a path starts at the root: /Probe"},
+    {"click /Probe/Nothing/Deeper", "error no object /Probe/Nothing (in /Probe/Nothing/Deeper)"},
+    {"click /Probe", "error /Probe has no rectangle on screen"},
+    {"drag 10 0", "error nothing is pressed (press PATH first)"},
+    {"release", "error nothing is pressed"},
+    {"key Esc-ape", "error a key name is letters and digits*"},
+    {"key Escape", "ok"},
+    {"keydown A", "ok"},
+    {"keyup A", "ok"},
+    {"active /Probe", "ok true"},
+    {"active /Probe/Child", "ok true"},
+    {"text /Probe", "error /Probe has no Text or InputField"},
+    {"type /Probe hello", "error /Probe has no InputField"},
+    {"set /Probe DriveProbe label first line\\nsecond", "ok"},
+    {"get /Probe DriveProbe label", "ok first line\\nsecond"},
+    {"get /Probe DriveProbe", "error usage: get PATH COMPONENT FIELD"},
+    {"tree /Probe", "ok Probe{Child{Grandchild}}"},
+    {"tree /Nowhere", "error no object /Nowhere"},
+    {"screenshot shot.png", "error screenshots need the window*"},
+    {"prefs", "error usage: prefs*"},
+    {"prefs shout KEY", "error prefs does get, set*"},
+    {"clock later", "error usage: clock set*"},
+    {"operations Nothing", "error no operations on Nothing"},
+    {"help", "ok frames N | wait SECONDS*"},
+    {"frames 1", "ok"},
+};
+
+TEST_F(DriveTest, EveryCommandGetsExactlyOneLineAndErrorsDoNotStopTheDriver) {
+  AddProbe(driver().scene());
+  for (const AnswerCase& c : kSession) {
+    const std::optional<std::string> answer = driver().Execute(c.command);
+    ASSERT_TRUE(answer.has_value()) << c.command;
+    EXPECT_EQ(answer->find_first_of("\r\n"), std::string::npos) << c.command;
+    EXPECT_TRUE(Matches(*answer, c.answer)) << c.command << " -> " << *answer;
+  }
+  EXPECT_FALSE(driver().finished());
+}
+
+TEST_F(DriveTest, WaitRunsFramesUntilThatMuchGameTimeHasPassed) {
+  EXPECT_EQ(Run("frames 3"), "ok");
+  EXPECT_EQ(Run("wait 0.5"), "ok");
+  // 3 frames, then 30 more of 1/60 s reach half a second later.
+  std::vector<app::drive::Word> words;
+  std::string error;
+  ASSERT_TRUE(app::drive::SplitWords(Value("time"), &words, &error));
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_NEAR(app::drive::ParseDouble(words[0].text).value_or(-1.0), 0.55, 1e-9);
+  EXPECT_EQ(words[1].text, "33");
+  EXPECT_EQ(Run("wait 0"), "ok");
+  EXPECT_EQ(Value("time").substr(words[0].text.size()), " 33");
+}
+
+TEST_F(DriveTest, BlankLinesAndCommentsGetNoAnswer) {
+  for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"})
+    EXPECT_EQ(driver().Execute(line), std::nullopt) << '"' << line << '"';
+  EXPECT_EQ(Run("frames 1"), "ok");
+}
+
+TEST_F(DriveTest, AValueWithLineBreaksStillAnswersOnOneLine) {
+  DriveProbe& probe = AddProbe(driver().scene());
+  probe.label = "one\ntwo\r\nthree";
+  EXPECT_EQ(Run("get /Probe DriveProbe label"), "ok one\\ntwo\\r\\nthree");
+  EXPECT_EQ(Run("tree /Probe/Child"), "ok Child{Grandchild}");
+}
+
+TEST_F(DriveTest, TreeEscapesTheCharactersOfItsOwnForm) {
+  engine::Scene& scene = driver().scene();
+  engine::GameObject& root = scene.CreateGameObject("Odd{Names}");
+  scene.CreateGameObject("a,b", &root.transform());
+  scene.CreateGameObject("back\\slash", &root.transform());
+  EXPECT_EQ(Run("tree \"/Odd{Names}\""), R"(ok Odd\{Names\}{a\,b,back\\slash})");
+  const std::string all = Value("tree");
+  EXPECT_NE(all.find("GameManager"), std::string::npos) << all;
+  EXPECT_NE(all.find(R"(Odd\{Names\}{a\,b,back\\slash})"), std::string::npos) << all;
+}
+
+TEST_F(DriveTest, LogHandsOverTheLinesSinceItWasLastAsked) {
+  Run("log");
+  engine::Log::Info("first");
+  engine::Log::Error("second\nline");
+  EXPECT_EQ(Run("log"), "ok [info] first | [error] second\\nline");
+  EXPECT_EQ(Run("log"), "ok");
+}
+
+TEST_F(DriveTest, QuitAnswersOkAndEndsTheSession) {
+  EXPECT_EQ(Run("quit"), "ok");
+  EXPECT_TRUE(driver().finished());
+  EXPECT_EQ(Run("frames 1"), "error the game has quit");
+}
+
+}  // namespace
+}  // namespace drivetest
