@@ -205,7 +205,26 @@ desktop::FrameDescription BuildFrame(engine::Scene& scene, glm::ivec2 drawableSi
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
 
+  // A screen camera that clears the screen hides every screen camera drawn before it.
+  for (std::size_t i = cameras.size(); i-- > 1;) {
+    if (cameras[i]->targetTexture == 0 && cameras[i]->clearColor) {
+      std::erase_if(cameras, [&](const engine::Camera* c) {
+        return c->targetTexture == 0 && c->depth < cameras[i]->depth;
+      });
+      break;
+    }
+  }
   std::optional<Projector> projector;
+  for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+    // The topmost screen camera places labels that float over the world.
+    engine::Camera* camera = *it;
+    if (camera->targetTexture == 0 && !projector)
+      projector = Projector{camera->transform().position(),
+                            glm::inverse(camera->transform().rotation()),
+                            std::tan(glm::radians(camera->fieldOfView) / 2.f),
+                            static_cast<float>(drawableSize.x) / std::max(1, drawableSize.y),
+                            glm::vec2(drawableSize)};
+  }
   for (engine::Camera* camera : cameras) {
     desktop::View3D view;
     view.position = camera->transform().position();
@@ -223,11 +242,6 @@ desktop::FrameDescription BuildFrame(engine::Scene& scene, glm::ivec2 drawableSi
       view.target = camera->targetTexture;
       frame.renderTargets.push_back(
           {camera->targetTexture, glm::ivec2(camera->targetSize)});
-    } else if (!projector) {
-      projector = Projector{view.position, glm::inverse(view.rotation),
-                            std::tan(glm::radians(camera->fieldOfView) / 2.f),
-                            static_cast<float>(drawableSize.x) / std::max(1, drawableSize.y),
-                            glm::vec2(drawableSize)};
     }
     AddMeshes(scene, view);
     frame.views.push_back(std::move(view));

@@ -15,11 +15,13 @@ void CatManager::Awake() {
 }
 
 void CatManager::Initialize() {
-  // 1. One roster copy per template; the copy stays active but never navigates.
+  // 1. One roster copy per template; the copy itself is on but never navigates. (Templates
+  //    wait in the scene switched off; the graveyard anchor keeps the copies out of play.)
   allBonklingsDummy.assign(allBonklings.size(), {});
   for (std::size_t i = 0; i < allBonklings.size(); ++i) {
     if (!allBonklings[i]) continue;
     Bonkling& copy = scene().Instantiate(*allBonklings[i], bonklingsDummyGraveyard.get());
+    copy.gameObject().SetActive(true);
     if (copy.agent) copy.agent->SetEnabled(false);
     allBonklingsDummy[i] = &copy;
   }

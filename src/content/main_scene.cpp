@@ -28,8 +28,9 @@ void BuildCats(engine::Scene& scene, const ContentData& data, bool withMeshes, C
     if (!ApplyCatFields(cat, c, &error)) engine::Log::Error(error);
     cats.allBonklings.push_back(&cat);
   }
+  // The roster copies carry progress only: their anchor stays off, out of play and sight.
   engine::GameObject& roster = scene.CreateGameObject("RosterCopies", &cats.transform());
-  roster.transform().SetPosition({0.f, -200.f, 0.f});  // far below the sea, out of sight
+  roster.SetActive(false);
   engine::GameObject& pocket = scene.CreateGameObject("BotPool", &cats.transform());
   cats.bonklingsDummyGraveyard = &roster.transform();
   cats.bonklingsPocket = &pocket.transform();

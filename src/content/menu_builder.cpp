@@ -45,7 +45,7 @@ MainMenu BuildMainMenu(engine::Scene& scene) {
   ui::MakeText(scene, canvas, "Tagline", Anchors::At({0.5f, 1.f}, {0.f, -320.f}, {640.f, 60.f}),
                "Bump them off the map!", 34, kCream);
   menu.nameText = &ui::MakeText(scene, canvas, "PlayerName",
-                                Anchors::At({0.5f, 0.f}, {0.f, 390.f}, {500.f, 60.f}), "Player", 40,
+                                Anchors::At({0.5f, 1.f}, {0.f, -390.f}, {500.f, 60.f}), "Player", 44,
                                 kCream);
 
   menu.coinText = &Counter(scene, canvas, "CoinCounter", {0.f, 1.f}, {140.f, -60.f},

@@ -7,6 +7,7 @@
 #include "content/procedural/sprites.h"
 #include "content/scene_parts.h"
 #include "platform/components/media_components.h"
+#include "platform/components/physics_components.h"
 
 namespace content {
 
@@ -52,7 +53,31 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos", &stageRoot.transform());
   stage.transform().SetLocalRotation(engine::Euler(0.f, 200.f, 0.f));
   world.stage = &stage.transform();
+  // A small island of its own under the menu cat, solid so the cat stands on it.
+  engine::GameObject& island = scene.CreateGameObject("StageIsland", &stageRoot.transform());
+  auto& islandCollider = island.AddComponent<engine::MeshCollider>();
+  islandCollider.sharedMesh = std::make_shared<const engine::MeshData>(
+      procedural::Platform(procedural::PlatformShape::kDisc, 1.4f));
+  if (withMeshes) {
+    auto& islandRenderer = island.AddComponent<engine::MeshRenderer>();
+    islandRenderer.mesh = islandCollider.sharedMesh;
+    islandRenderer.sharedMaterial = NewMaterial("Stage", engine::Color::White());
+  }
 
+  // The menu looks at the stage from in front of the cat.
+  engine::GameObject& menuCameraObject = scene.CreateGameObject("MenuCamera");
+  auto& menuCamera = menuCameraObject.AddComponent<engine::Camera>();
+  menuCamera.fieldOfView = 60.f;
+  menuCamera.depth = -1.f;
+  menuCamera.backgroundColor = firstMap.backgroundColor;
+  menuCameraObject.transform().SetPosition(stageRoot.transform().position() +
+                                           engine::Vector3(-0.9f, 1.5f, -2.9f));
+  menuCameraObject.transform().LookAt(stageRoot.transform().position() +
+                                      engine::Vector3(0.f, 0.75f, 0.f));
+
+  // The match camera rides a rig that the follow behaviour moves to the player's cat plus its
+  // offset; the camera itself looks down and ahead at the cat from there. It comes on with
+  // the match and draws over the menu's.
   engine::GameObject& rig = scene.CreateGameObject("CameraRig");
   world.cameraRig = &rig;
   engine::GameObject& cameraObject = scene.CreateGameObject("MainCharacterCam", &rig.transform());
@@ -60,8 +85,8 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   camera.fieldOfView = 60.f;
   camera.backgroundColor = firstMap.backgroundColor;
   cameraObject.AddComponent<engine::AudioListener>();
-  cameraObject.transform().SetPosition(stageRoot.transform().position() + engine::Vector3(-1.3f, 1.9f, -3.6f));
-  cameraObject.transform().LookAt(stageRoot.transform().position() + engine::Vector3(0.f, 0.55f, 0.f));
+  cameraObject.transform().SetLocalRotation(engine::Euler(50.f, 0.f, 0.f));
+  cameraObject.SetActive(false);
   world.camera = &camera;
 
   world.seaMaterial = NewMaterial("Sea", firstMap.seaColor);
@@ -97,10 +122,6 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
     AddMesh(cloud, procedural::Cloud(seed++), world.cloudMaterial);
   }
 
-  // A small island of its own under the menu cat.
-  engine::GameObject& island = scene.CreateGameObject("StageIsland", &stageRoot.transform());
-  AddMesh(island, procedural::Platform(procedural::PlatformShape::kDisc, 1.6f),
-          NewMaterial("Stage", engine::Color::White()));
   return world;
 }
 

@@ -25,6 +25,7 @@ TEST_F(Roster, InitializeMakesActiveRosterCopiesAndOneSleepingPoolCatPerTemplate
     EXPECT_NE(&copy, built.templates[i]);
     EXPECT_EQ(copy.id, built.templates[i]->id) << "same order as the templates";
     EXPECT_EQ(copy.transform().parent(), cats.bonklingsDummyGraveyard.get());
+    EXPECT_TRUE(copy.gameObject().activeSelf());
     EXPECT_FALSE(copy.agent->enabled());
   }
   ASSERT_EQ(cats.bonklingPool.size(), 3u);
@@ -45,6 +46,7 @@ TEST_F(Roster, TheStageShowsTheSavedLastCatOrTheFirstRosterCat) {
   EXPECT_TRUE(cats.GetMainMenuCat()->isMainCharacter);
   EXPECT_FALSE(cats.GetMainMenuCat()->isEnemy);
   EXPECT_EQ(cats.GetMainMenuCat()->transform().parent(), cats.mainMenuCatPos.get());
+  EXPECT_TRUE(cats.GetMainMenuCat()->gameObject().activeInHierarchy()) << "stands on the stage";
 
   cats.SetMainMenuCat("NO_SUCH_CAT");
   runner().Step();

@@ -30,6 +30,7 @@ inline RosterScene BuildRosterScene(engine::Scene& scene,
 
   engine::GameObject& cats = scene.CreateGameObject("CatManager");
   engine::GameObject& graveyard = scene.CreateGameObject("Graveyard", &cats.transform());
+  graveyard.SetActive(false);  // roster copies carry progress, they do not play
   engine::GameObject& pocket = scene.CreateGameObject("Pocket", &cats.transform());
   engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos");
   CatManager& catManager = cats.AddComponent<CatManager>();
