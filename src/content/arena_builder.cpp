@@ -36,25 +36,30 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   engine::GameObject& root = scene.CreateGameObject("Arena_" + content.id, parent);
   arena.root = &root;
 
+  // Only the walkable top is solid: a cat that goes over the edge drops past the rocky sides
+  // instead of catching on them, and the paths are built on the same top.
   engine::GameObject& platform = Child(scene, root, "Platform", engine::Vector3(0.f));
   auto& platformCollider = platform.AddComponent<engine::MeshCollider>();
   platformCollider.sharedMesh = std::make_shared<const engine::MeshData>(
-      procedural::Platform(content.shape, content.size));
+      procedural::PlatformWalkableTriangles(content.shape, content.size));
   if (withMeshes) {
     auto& renderer = platform.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = platformCollider.sharedMesh;
+    renderer.mesh = std::make_shared<const engine::MeshData>(
+        procedural::Platform(content.shape, content.size));
     renderer.sharedMaterial = Material("Platform " + content.id, engine::Color::White());
   }
 
-  // Over the whole top: a cat whose ground checker leaves this volume has left the map. The
-  // volume is a box around the outline, so a shape with notches keeps cats over its gaps a
-  // moment longer; the fall still comes as they drop through.
+  // Over the whole top and a ring's width past the edge: a cat whose ground checker leaves
+  // this volume has left the map. Reaching past the edge lets a cat whose ring still hangs
+  // over it tip off before it counts as fallen. The volume is a box around the outline, so a
+  // shape with notches keeps cats over its gaps a moment longer; the fall still comes as
+  // they drop through.
   engine::GameObject& volume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
   volume.tag = "Map";
   auto& mapTrigger = volume.AddComponent<engine::BoxCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.center = {0.f, 0.25f, 0.f};
-  mapTrigger.size = {2.f * content.size, 1.5f, 2.f * content.size};
+  mapTrigger.size = {2.f * (content.size + 0.5f), 1.5f, 2.f * (content.size + 0.5f)};
 
   engine::GameObject& zone = Child(scene, root, "EliminateZone", {0.f, -8.f, 0.f});
   zone.tag = "Eliminate";
