@@ -19,9 +19,9 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
   *os << c.field << " = " << c.value;
 }
 
-class FieldRoundTrip : public DriveTest, public ::testing::WithParamInterface<FieldCase> {};
+class DriveFieldRoundTrip : public DriveTest, public ::testing::WithParamInterface<FieldCase> {};
 
-TEST_P(FieldRoundTrip, SetThenGetReadsTheValueInItsTextForm) {
+TEST_P(DriveFieldRoundTrip, SetThenGetReadsTheValueInItsTextForm) {
   AddProbe(driver().scene());
   const FieldCase& c = GetParam();
   EXPECT_EQ(Run(std::string("set /Probe DriveProbe ") + c.field + " " + c.value), "ok");
@@ -29,7 +29,7 @@ TEST_P(FieldRoundTrip, SetThenGetReadsTheValueInItsTextForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKind, FieldRoundTrip,
+    EveryKind, DriveFieldRoundTrip,
     ::testing::Values(
         FieldCase{"flag", "true", "true"}, FieldCase{"count", "-42", "-42"},
         FieldCase{"speed", "0.1", "0.1"}, FieldCase{"speed", "1e-5", "0.00001"},
@@ -62,9 +62,9 @@ void PrintTo(const BadFieldCase& c, std::ostream* os) {
   *os << c.field << " = " << c.value;
 }
 
-class BadFieldValue : public DriveTest, public ::testing::WithParamInterface<BadFieldCase> {};
+class DriveBadField : public DriveTest, public ::testing::WithParamInterface<BadFieldCase> {};
 
-TEST_P(BadFieldValue, IsRefusedWithItsReasonAndChangesNothing) {
+TEST_P(DriveBadField, IsRefusedWithItsReasonAndChangesNothing) {
   DriveProbe& probe = AddProbe(driver().scene());
   probe.ints = {4, 5};
   probe.target = &probe.gameObject();
@@ -80,7 +80,7 @@ TEST_P(BadFieldValue, IsRefusedWithItsReasonAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refusals, BadFieldValue,
+    Refusals, DriveBadField,
     ::testing::Values(BadFieldCase{"flag", "yes", "flag wants true or false"},
                       BadFieldCase{"count", "1.5", "count wants a whole number"},
                       BadFieldCase{"speed", "1,5", "speed wants a number"},
@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFieldCase{"capped", "50", "put back: it reads 10"},
                       BadFieldCase{"nosuch", "1", "no field nosuch on DriveProbe"}));
 
-using DriverFields = DriveTest;
+using DriveObjectFields = DriveTest;
 
-TEST_F(DriverFields, ObjectActivityIsWrittenThroughSetActiveAndReadInTheHierarchy) {
+TEST_F(DriveObjectFields, ObjectActivityIsWrittenThroughSetActiveAndReadInTheHierarchy) {
   AddProbe(driver().scene());
   EXPECT_EQ(Run("set /Probe GameObject activeSelf false"), "ok");
   EXPECT_EQ(Value("active /Probe/Child"), "false");
@@ -112,7 +112,7 @@ TEST_F(DriverFields, ObjectActivityIsWrittenThroughSetActiveAndReadInTheHierarch
   EXPECT_EQ(Value("active /Probe/Renamed/Grandchild"), "true");
 }
 
-TEST_F(DriverFields, TransformsAreReadAndWrittenInLocalAndWorldSpace) {
+TEST_F(DriveObjectFields, TransformsAreReadAndWrittenInLocalAndWorldSpace) {
   AddProbe(driver().scene());
   EXPECT_EQ(Run("set /Probe Transform position (10, 0, 0)"), "ok");
   EXPECT_EQ(Run("set /Probe Transform eulerAngles (0, 90, 0)"), "ok");
@@ -131,14 +131,14 @@ TEST_F(DriverFields, TransformsAreReadAndWrittenInLocalAndWorldSpace) {
   EXPECT_NE(Run("set /Probe Transform lossyScale (2, 2, 2)").find("read only"), std::string::npos);
 }
 
-TEST_F(DriverFields, BehavioursAreEnabledThroughTheirOwnSwitch) {
+TEST_F(DriveObjectFields, BehavioursAreEnabledThroughTheirOwnSwitch) {
   DriveProbe& probe = AddProbe(driver().scene());
   EXPECT_EQ(Run("set /Probe DriveProbe enabled false"), "ok");
   EXPECT_FALSE(probe.enabled());
   EXPECT_EQ(Value("get /Probe DriveProbe enabled"), "false");
 }
 
-TEST_F(DriverFields, ListsNamesWithKindsAndTheComponentsOfAnObject) {
+TEST_F(DriveObjectFields, ListsNamesWithKindsAndTheComponentsOfAnObject) {
   AddProbe(driver().scene());
   const std::string fields = Value("fields /Probe DriveProbe");
   EXPECT_EQ(fields.rfind("[flag:bool, count:int, speed:float, seconds:double, label:string", 0), 0u)
@@ -150,7 +150,7 @@ TEST_F(DriverFields, ListsNamesWithKindsAndTheComponentsOfAnObject) {
   EXPECT_EQ(missing, "error /Probe has no component Button (it has Transform, DriveProbe)");
 }
 
-TEST_F(DriverFields, TheWiringOfAButtonReadsButCannotBeRewritten) {
+TEST_F(DriveObjectFields, TheWiringOfAButtonReadsButCannotBeRewritten) {
   const std::string wiring = Value("get /MainMenuCanvas/StartButton Button onClick");
   EXPECT_EQ(wiring, "[GameManager.OnStartButton]");
   const std::string answer = Run("set /MainMenuCanvas/StartButton Button onClick []");

@@ -36,9 +36,9 @@ void PrintTo(const CallCase& c, std::ostream* os) {
   *os << c.operation << "/" << c.args.size();
 }
 
-class ProbeCall : public DriveTest, public ::testing::WithParamInterface<CallCase> {};
+class DriveProbeCall : public DriveTest, public ::testing::WithParamInterface<CallCase> {};
 
-TEST_P(ProbeCall, ParsesArgumentsAndWritesTheResult) {
+TEST_P(DriveProbeCall, ParsesArgumentsAndWritesTheResult) {
   DriveProbe& probe = AddProbe(driver().scene());
   const OperationTable table = ProbeTable();
   const CallCase& c = GetParam();
@@ -53,7 +53,7 @@ TEST_P(ProbeCall, ParsesArgumentsAndWritesTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Calls, ProbeCall,
+    Calls, DriveProbeCall,
     ::testing::Values(CallCase{"Bump", {}, true, ""}, CallCase{"Sum", {"2", "-5"}, true, "-3"},
                       CallCase{"Greet", {"two words"}, true, "hi two words"},
                       CallCase{"SetFlag", {"true"}, true, ""}, CallCase{"Self", {}, true, "/Probe"},

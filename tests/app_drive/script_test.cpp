@@ -10,7 +10,7 @@
 namespace drivetest {
 namespace {
 
-class MatchScript : public DriveTest {
+class DriveMatchScript : public DriveTest {
  protected:
   // Waits in steps until the field reads `value`; false after `seconds` of game time.
   bool WaitFor(const std::string& get, const std::string& value, double seconds) {
@@ -39,7 +39,7 @@ float HeadingDifference(float a, float b) {
   return d > 180.f ? 360.f - d : d;
 }
 
-TEST_F(MatchScript, StartButtonStartsAMatchAndTheStickSteersThePlayersCat) {
+TEST_F(DriveMatchScript, StartButtonStartsAMatchAndTheStickSteersThePlayersCat) {
   EXPECT_EQ(Run("wait 2"), "ok");
   ASSERT_EQ(Value("get /GameManager GameManager currentScene"), "MAINMENU");
   ASSERT_EQ(Value("active /MainMenuCanvas/StartButton"), "true");

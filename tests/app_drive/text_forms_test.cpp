@@ -12,9 +12,9 @@ struct WordsCase {
   std::vector<std::string> words;
 };
 
-class SplitWordsTest : public ::testing::TestWithParam<WordsCase> {};
+class DriveWordSplit : public ::testing::TestWithParam<WordsCase> {};
 
-TEST_P(SplitWordsTest, SplitsAtBlanksAndKeepsQuotedWordsWhole) {
+TEST_P(DriveWordSplit, SplitsAtBlanksAndKeepsQuotedWordsWhole) {
   std::vector<Word> words;
   std::string error;
   ASSERT_TRUE(SplitWords(GetParam().line, &words, &error)) << error;
@@ -23,7 +23,7 @@ TEST_P(SplitWordsTest, SplitsAtBlanksAndKeepsQuotedWordsWhole) {
   EXPECT_EQ(texts, GetParam().words);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SplitWordsTest,
+INSTANTIATE_TEST_SUITE_P(Lines, DriveWordSplit,
                          ::testing::Values(WordsCase{"click /A/B", {"click", "/A/B"}},
                                            WordsCase{"  frames\t3  ", {"frames", "3"}},
                                            WordsCase{R"(click "/Main Menu/Start")",
@@ -32,14 +32,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, SplitWordsTest,
                                                      {"call", "/A", "T", "Op", R"(say "hi")", ""}},
                                            WordsCase{"", {}}));
 
-TEST(SplitWords, RefusesAnUnclosedQuote) {
+TEST(DriveWords, RefusesAnUnclosedQuote) {
   std::vector<Word> words;
   std::string error;
   EXPECT_FALSE(SplitWords(R"(click "/A)", &words, &error));
   EXPECT_NE(error.find("quote"), std::string::npos);
 }
 
-TEST(RestOfLine, KeepsInnerBlanksAndDropsTheLineEnd) {
+TEST(DriveWords, KeepsInnerBlanksAndDropsTheLineEnd) {
   const std::string line = "set /A T f  two  words \r";
   std::vector<Word> words;
   std::string error;
@@ -53,9 +53,9 @@ struct StringCase {
   std::string written;
 };
 
-class StringFormTest : public ::testing::TestWithParam<StringCase> {};
+class DriveStringForms : public ::testing::TestWithParam<StringCase> {};
 
-TEST_P(StringFormTest, WritesOneLineThatReadsBack) {
+TEST_P(DriveStringForms, WritesOneLineThatReadsBack) {
   const std::string written = FormatString(GetParam().value);
   EXPECT_EQ(written, GetParam().written);
   EXPECT_EQ(written.find('\n'), std::string::npos);
@@ -63,7 +63,7 @@ TEST_P(StringFormTest, WritesOneLineThatReadsBack) {
   EXPECT_EQ(ParseString(written, &error), GetParam().value) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, StringFormTest,
+INSTANTIATE_TEST_SUITE_P(Strings, DriveStringForms,
                          ::testing::Values(StringCase{"plain", "plain"},
                                            StringCase{"two\nlines", R"(two\nlines)"},
                                            StringCase{R"(back\slash)", R"(back\\slash)"},
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, StringFormTest,
                                            StringCase{R"("quoted")", R"(\"quoted")"},
                                            StringCase{"", ""}));
 
-TEST(ParseString, ReadsAQuotedStringWithBlanksAtItsEnds) {
+TEST(DriveStrings, ReadsAQuotedStringWithBlanksAtItsEnds) {
   std::string error;
   EXPECT_EQ(ParseString(R"("  padded ")", &error), "  padded ");
   EXPECT_EQ(ParseString(R"("")", &error), "");
@@ -79,7 +79,7 @@ TEST(ParseString, ReadsAQuotedStringWithBlanksAtItsEnds) {
   EXPECT_FALSE(ParseString(R"("a" b)", &error).has_value());
 }
 
-TEST(NumberForms, ReadOnlyWhatTheyWrite) {
+TEST(DriveValues, ReadOnlyWhatTheyWrite) {
   EXPECT_EQ(FormatFloat(0.2f), "0.2");
   EXPECT_EQ(ParseFloat("0.2"), 0.2f);
   EXPECT_EQ(ParseFloat("1e-5"), 1e-5f);
@@ -94,7 +94,7 @@ TEST(NumberForms, ReadOnlyWhatTheyWrite) {
   EXPECT_FALSE(ParseDouble("inf").has_value());
 }
 
-TEST(VectorForms, ReadWithOrWithoutParenthesesAndColoursAlsoInHex) {
+TEST(DriveValues, ReadWithOrWithoutParenthesesAndColoursAlsoInHex) {
   EXPECT_EQ(FormatVector(engine::Vector3(1.5f, -2.f, 0.f)), "(1.5, -2, 0)");
   EXPECT_EQ(ParseVector3("(1.5, -2, 0)"), engine::Vector3(1.5f, -2.f, 0.f));
   EXPECT_EQ(ParseVector2("3, 4"), engine::Vector2(3.f, 4.f));
@@ -113,28 +113,28 @@ struct ListCase {
   std::vector<std::string> elements;
 };
 
-class SplitListTest : public ::testing::TestWithParam<ListCase> {};
+class DriveListSplit : public ::testing::TestWithParam<ListCase> {};
 
-TEST_P(SplitListTest, SplitsOnlyAtTopLevelCommas) {
+TEST_P(DriveListSplit, SplitsOnlyAtTopLevelCommas) {
   std::string error;
   EXPECT_EQ(SplitList(GetParam().text, &error), GetParam().elements) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lists, SplitListTest,
+    Lists, DriveListSplit,
     ::testing::Values(ListCase{"[]", {}}, ListCase{"[ ]", {}}, ListCase{"[a]", {"a"}},
                       ListCase{"[1,  2 ,3]", {"1", "2", "3"}},
                       ListCase{"[(1, 2, 3), (4, 5, 6)]", {"(1, 2, 3)", "(4, 5, 6)"}},
                       ListCase{R"(["a, b", c\, d])", {R"("a, b")", R"(c\, d)"}},
                       ListCase{R"([a\\, b])", {R"(a\\)", "b"}}));
 
-TEST(SplitList, RefusesWhatIsNotAList) {
+TEST(DriveLists, RefusesWhatIsNotAList) {
   std::string error;
   for (const char* text : {"a, b", "[a", R"(["a])", "[(1, 2]"})
     EXPECT_FALSE(SplitList(text, &error).has_value()) << text;
 }
 
-TEST(ListStrings, QuoteWhatWouldNotReadBackBare) {
+TEST(DriveLists, QuoteWhatWouldNotReadBackBare) {
   const std::vector<std::string> values = {
       "plain", "", " padded", "a, b", "(x)", R"(say "hi")", R"(back\slash)", "line\nbreak"};
   std::vector<std::string> written;
