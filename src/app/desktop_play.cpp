@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
+#include "platform/ui/rich_text.h"
 
 namespace app {
 
@@ -91,6 +92,26 @@ class GamepadFinger {
   engine::Vector2 origin_{0.f};
 };
 
+// Layout measures texts with the font the renderer draws them in.
+class RendererTextMeasurer final : public engine::TextMeasurer {
+ public:
+  explicit RendererTextMeasurer(engine::desktop::Renderer& renderer) : renderer_(renderer) {}
+  engine::Vector2 Measure(const engine::TextMeasureRequest& request) override {
+    engine::desktop::UiText text;
+    text.text = std::string(request.text);
+    text.richText = request.richText;
+    text.fontSize = request.fontSize;
+    text.bold = request.bold;
+    text.lineSpacing = request.lineSpacing;
+    text.wrap = request.wrapWidth > 0.f;
+    text.rect = {0.f, 0.f, request.wrapWidth > 0.f ? request.wrapWidth : 1e6f, 1e6f};
+    return renderer_.MeasureText(text);
+  }
+
+ private:
+  engine::desktop::Renderer& renderer_;
+};
+
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
@@ -111,6 +132,7 @@ int RunDesktop(const DesktopOptions& options) {
     return 2;
   }
   engine::desktop::SoundDevice sound;
+  if (renderer->HasFont()) engine::SetTextMeasurer(std::make_shared<RendererTextMeasurer>(*renderer));
 
   OpenSession(options.session);
   int exitCode = 0;
@@ -160,6 +182,7 @@ int RunDesktop(const DesktopOptions& options) {
     }
     scene.render = nullptr;
   }
+  engine::SetTextMeasurer(nullptr);
   CloseSession();
   return exitCode;
 }

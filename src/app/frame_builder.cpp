@@ -103,13 +103,15 @@ struct Projector {
   float tanHalfFov;
   float aspect;
   glm::vec2 size;
-  // Screen pixels, top-left origin; false behind the camera.
-  bool Project(engine::Vector3 p, glm::vec2* out) const {
+  // Screen pixels, top-left origin, and how many pixels a world unit there spans; false
+  // behind the camera.
+  bool Project(engine::Vector3 p, glm::vec2* out, float* pixelsPerUnit) const {
     const engine::Vector3 local = inverseRotation * (p - position);
     if (local.z <= 0.05f) return false;
     const float x = local.x / (local.z * tanHalfFov * aspect);
     const float y = local.y / (local.z * tanHalfFov);
     *out = {(x * 0.5f + 0.5f) * size.x, (0.5f - y * 0.5f) * size.y};
+    *pixelsPerUnit = size.y / (2.f * local.z * tanHalfFov);
     return true;
   }
 };
@@ -125,18 +127,18 @@ void AddInterface(engine::Scene& scene, glm::ivec2 drawable, const Projector* pr
     glm::vec4 rect;
     float textScale = 1.f;
     if (item.worldSpace) {
+      // Labels in the world face the camera: placed at their centre, sized by their
+      // distance, whichever way the cat under them turns.
       if (!projector) continue;
-      glm::vec2 lo(1e9f), hi(-1e9f);
-      bool visible = true;
-      for (const engine::Vector3& corner : item.corners) {
-        glm::vec2 s;
-        if (!projector->Project(corner, &s)) visible = false;
-        lo = glm::min(lo, s);
-        hi = glm::max(hi, s);
-      }
-      if (!visible) continue;
-      rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-      textScale = item.screenRect.height > 0.f ? rect.w / item.screenRect.height : 1.f;
+      const engine::Vector3 centre =
+          (item.corners[0] + item.corners[1] + item.corners[2] + item.corners[3]) * 0.25f;
+      glm::vec2 onScreen;
+      float pixelsPerUnit = 0.f;
+      if (!projector->Project(centre, &onScreen, &pixelsPerUnit)) continue;
+      const float width = glm::length(item.corners[3] - item.corners[0]) * pixelsPerUnit;
+      const float heightPx = glm::length(item.corners[1] - item.corners[0]) * pixelsPerUnit;
+      rect = {onScreen.x - width / 2.f, onScreen.y - heightPx / 2.f, width, heightPx};
+      textScale = item.screenRect.height > 0.f ? heightPx / item.screenRect.height : 1.f;
     } else {
       const engine::Rect& r = item.screenRect;
       rect = {r.x, height - (r.y + r.height), r.width, r.height};

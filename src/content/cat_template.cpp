@@ -8,6 +8,8 @@
 #include "cat/critical_hit_spot.h"
 #include "cat/ground_checker.h"
 #include "content/procedural/arena_meshes.h"
+#include "content/ui_builder.h"
+#include "platform/ui/layout.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
 #include "platform/components/physics_components.h"
@@ -123,8 +125,33 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   critParticles.playOnAwake = false;
   critParticles.startColor = engine::Color{1.f, 0.35f, 0.2f, 1.f};
 
+  // The floating name label: a small world-space panel with the cat's flag and name that
+  // sizes itself to the name.
   engine::GameObject& label = Child(scene, root, "FloatingUI", {0.f, 1.5f, 0.f});
   label.transform().SetLocalScale(engine::Vector3(0.01f));
+  auto& labelCanvas = label.AddComponent<engine::Canvas>();
+  labelCanvas.renderMode = engine::Canvas::RenderMode::kWorldSpace;
+  engine::RectTransform& labelRect = engine::RectTransformOf(label);
+  labelRect.sizeDelta = {200.f, 56.f};
+  auto& labelBack = label.AddComponent<engine::Image>();
+  labelBack.color = engine::Color{0.f, 0.f, 0.f, 0.45f};
+  labelBack.sprite = ui::PanelSprite();
+  auto& row = label.AddComponent<engine::HorizontalLayoutGroup>();
+  row.padding = {12, 14, 6, 6};
+  row.spacing = 8.f;
+  row.childAlignment = engine::TextAnchor::kMiddleCenter;
+  row.childForceExpandWidth = false;
+  row.childForceExpandHeight = false;
+  auto& fitter = label.AddComponent<engine::ContentSizeFitter>();
+  fitter.horizontalFit = engine::ContentSizeFitter::FitMode::kPreferredSize;
+  engine::Image& flag = ui::MakeImage(scene, label, "Flag", ui::Anchors::At({0.5f, 0.5f}, {0.f, 0.f}, {48.f, 30.f}),
+                                      engine::Color::White());
+  auto& flagSize = flag.gameObject().AddComponent<engine::LayoutElement>();
+  flagSize.preferredWidth = 48.f;
+  flagSize.preferredHeight = 30.f;
+  engine::Text& name = ui::MakeText(scene, label, "Name", ui::Anchors::At({0.5f, 0.5f}, {0.f, 0.f}, {140.f, 44.f}),
+                                    spec.catName, 34);
+  name.horizontalOverflow = engine::Text::HorizontalWrapMode::kOverflow;
   label.SetActive(false);
 
   if (spec.withMeshes) {
@@ -146,6 +173,9 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   cat.particleGO = {engine::Ref<engine::GameObject>(&hit)};
   cat.critParticle = &critParticles;
   cat.floatingUI = &label;
+  cat.floatingUIRT = &labelRect;
+  cat.floatingImage = &flag;
+  cat.floatingText = &name;
   cat.idleTimerMinMax = {2.f, 4.f};
   cat.bumpTimeMinMax = {3.f, 6.f};
 
