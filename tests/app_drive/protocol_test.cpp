@@ -6,6 +6,8 @@
 #include "drive_fixture.h"
 #include "drive_probe.h"
 #include "platform/services/log.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 
 namespace drivetest {
 namespace {
@@ -114,6 +116,36 @@ TEST_F(DriveTest, LogHandsOverTheLinesSinceItWasLastAsked) {
   engine::Log::Error("second\nline");
   EXPECT_EQ(Run("log"), "ok [info] first | [error] second\\nline");
   EXPECT_EQ(Run("log"), "ok");
+}
+
+TEST_F(DriveTest, TypeFillsAnInputFieldThroughItsRulesAndRaisesItsEvents) {
+  engine::Scene& scene = driver().scene();
+  engine::GameObject& form = scene.CreateGameObject("Form");
+  auto& label = scene.CreateGameObject("Label", &form.transform()).AddComponent<engine::Text>();
+  label.text = "<color=red>Hi</color> there";
+  auto& field =
+      scene.CreateGameObject("Name", &form.transform()).AddComponent<engine::InputField>();
+  field.contentType = engine::InputField::ContentType::kName;
+  field.characterLimit = 9;
+  std::vector<std::string> changes;
+  std::vector<std::string> ends;
+  field.onValueChanged.AddListener([&](std::string text) { changes.push_back(text); });
+  field.onEndEdit.AddListener([&](std::string text) { ends.push_back(text); });
+
+  EXPECT_EQ(Run("type /Form/Name tom  o'cat the third"), "ok Tom O'cat");
+  EXPECT_EQ(changes, std::vector<std::string>{"Tom O'cat"});
+  EXPECT_EQ(ends, std::vector<std::string>{"Tom O'cat"});
+  EXPECT_EQ(Run("text /Form/Name"), "ok Tom O'cat");
+  EXPECT_EQ(Run("text /Form/Label"), "ok Hi there");
+  EXPECT_EQ(Run("get /Form/Label Text text"), "ok <color=red>Hi</color> there");
+
+  field.readOnly = true;
+  EXPECT_EQ(Run("type /Form/Name Felix"), "error /Form/Name does not take typing");
+  field.readOnly = false;
+  form.SetActive(false);
+  EXPECT_EQ(Run("type /Form/Name Felix"), "error /Form/Name is not active");
+  EXPECT_EQ(Run("text /Form/Name"), "ok Tom O'cat");
+  EXPECT_EQ(ends.size(), 1u);
 }
 
 TEST_F(DriveTest, QuitAnswersOkAndEndsTheSession) {

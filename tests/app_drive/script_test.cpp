@@ -71,5 +71,24 @@ TEST_F(DriveMatchScript, StartButtonStartsAMatchAndTheStickSteersThePlayersCat) 
       << headingRight << " then " << headingLeft;
 }
 
+TEST_F(DriveMatchScript, TheBackKeyOpensTheQuitPromptOverTheMenuAndNoClosesIt) {
+  EXPECT_EQ(Run("wait 2"), "ok");
+  ASSERT_EQ(Value("get /GameManager GameManager currentScene"), "MAINMENU");
+  EXPECT_EQ(Value("active /QuitGamePanel"), "false");
+  EXPECT_EQ(Run("key Escape"), "ok");
+  EXPECT_EQ(Run("wait 0.5"), "ok");
+  ASSERT_EQ(Value("active /QuitGamePanel"), "true");
+  // The prompt lies over the menu: a click on the start button would land on the prompt.
+  const std::string covered = Run("click /MainMenuCanvas/StartButton");
+  EXPECT_EQ(covered.rfind("error /MainMenuCanvas/StartButton is covered by /QuitGamePanel", 0), 0u)
+      << covered;
+  EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "MAINMENU");
+  EXPECT_EQ(Run("click /QuitGamePanel/Dialog/NoButton"), "ok");
+  EXPECT_EQ(Run("wait 1"), "ok");
+  EXPECT_EQ(Value("active /QuitGamePanel"), "false");
+  EXPECT_EQ(Run("click /MainMenuCanvas/StartButton"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "MATCH");
+}
+
 }  // namespace
 }  // namespace drivetest

@@ -1,7 +1,10 @@
 #include "app/drive/drive_main.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 
 #include "app/drive/driver.h"
@@ -10,15 +13,48 @@ namespace app::drive {
 
 namespace {
 
-bool ReadLine(std::FILE* input, std::string* line) {
-  line->clear();
-  int c = 0;
-  while ((c = std::fgetc(input)) != EOF) {
-    if (c == '\n') return true;
-    line->push_back(static_cast<char>(c));
+// Lines from a descriptor. While none is complete it waits in short slices and calls `idle`
+// between them, so a window stays responsive while the script thinks.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  bool Next(std::string* line, const std::function<void()>& idle) {
+    for (;;) {
+      const std::size_t end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        line->assign(buffer_, 0, end);
+        buffer_.erase(0, end + 1);
+        return true;
+      }
+      if (ended_) {
+        if (buffer_.empty()) return false;
+        line->swap(buffer_);  // a last line without its line end
+        buffer_.clear();
+        return true;
+      }
+      pollfd waiting{fd_, POLLIN, 0};
+      const int ready = ::poll(&waiting, 1, 50);
+      if (ready == 0) {
+        idle();
+        continue;
+      }
+      if (ready < 0 && errno == EINTR) continue;
+      char chunk[4096];
+      const ssize_t got = ready < 0 ? -1 : ::read(fd_, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0)
+        ended_ = true;
+      else
+        buffer_.append(chunk, static_cast<std::size_t>(got));
+    }
   }
-  return !line->empty();
-}
+
+ private:
+  int fd_;
+  std::string buffer_;
+  bool ended_ = false;
+};
 
 }  // namespace
 
@@ -35,8 +71,9 @@ int RunDrive(const DriveOptions& options, std::FILE* input, std::FILE* answers) 
     host = MakeHeadlessHost();
   }
   Driver driver({.session = options.session, .echoLogToStderr = true}, std::move(host));
+  LineReader reader(::fileno(input));
   std::string line;
-  while (!driver.finished() && ReadLine(input, &line)) {
+  while (!driver.finished() && reader.Next(&line, [&driver] { driver.Idle(); })) {
     const std::optional<std::string> answer = driver.Execute(line);
     if (!answer) continue;
     std::fputs(answer->c_str(), answers);

@@ -16,6 +16,7 @@ struct DriveOptions {
 // write to stdout goes to stderr, so the answers stay the only lines there. Returns the exit
 // code: 0, or 2 when the window cannot open.
 int RunDrive(const DriveOptions& options);
+// `input` is read through its descriptor (not its stdio buffer).
 int RunDrive(const DriveOptions& options, std::FILE* input, std::FILE* answers);
 
 }  // namespace app::drive

@@ -104,6 +104,10 @@ Driver::~Driver() {
   if (state_->clockSetByDriver) engine::Clock::UseSystem();
 }
 
+void Driver::Idle() {
+  state_->host->Idle();
+}
+
 bool Driver::finished() const {
   return state_->finished || state_->host->closeRequested();
 }

@@ -37,6 +37,8 @@ class Driver {
   // Nothing for an empty line or a comment (# ...). A bad command changes nothing.
   std::optional<std::string> Execute(std::string_view line);
 
+  // Call while waiting for the next command: keeps the window responsive.
+  void Idle();
   // `quit` was answered, or the window was closed: no more commands should come.
   bool finished() const;
   // The scene of the game as it runs now (a new one after `restart`).

@@ -24,6 +24,9 @@ class GameHost {
   virtual void RunFrame() = 0;
   // The last frame drawn, as a PNG file.
   virtual bool Screenshot(const std::filesystem::path& file, std::string* error) = 0;
+  // Between commands, while the script is silent: keeps a window answering its desktop
+  // (events are read, no frame runs, game time stands still).
+  virtual void Idle() {}
   // The player closed the window.
   virtual bool closeRequested() const { return false; }
 };

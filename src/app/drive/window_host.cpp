@@ -51,11 +51,7 @@ class WindowHost final : public GameHost {
 
   void RunFrame() override {
     if (!scene_) return;
-    for (const auto& e : window_->PollEvents()) {
-      using Type = engine::desktop::InputEventType;
-      if (e.type == Type::kResized) engine::Screen::SetSize(e.size.x, e.size.y);
-      if (e.type == Type::kQuitRequested) closeRequested_ = true;
-    }
+    ReadWindowEvents();
     const auto now = std::chrono::steady_clock::now();
     const double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
@@ -69,9 +65,23 @@ class WindowHost final : public GameHost {
     return renderer_->Screenshot(file.string(), *error);
   }
 
+  void Idle() override {
+    ReadWindowEvents();
+    // The next frame takes up where this one left off, not after the pause.
+    last_ = std::chrono::steady_clock::now();
+  }
+
   bool closeRequested() const override { return closeRequested_; }
 
  private:
+  void ReadWindowEvents() {
+    for (const auto& e : window_->PollEvents()) {
+      using Type = engine::desktop::InputEventType;
+      if (e.type == Type::kResized) engine::Screen::SetSize(e.size.x, e.size.y);
+      if (e.type == Type::kQuitRequested) closeRequested_ = true;
+    }
+  }
+
   std::unique_ptr<engine::desktop::Window> window_;
   std::unique_ptr<engine::desktop::Renderer> renderer_;
   engine::desktop::SoundDevice sound_;
