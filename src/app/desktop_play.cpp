@@ -17,6 +17,8 @@
 #include "platform/core/time.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rich_text.h"
 
 namespace app {
@@ -142,7 +144,9 @@ int RunDesktop(const DesktopOptions& options) {
     engine::Scene scene;
     const glm::ivec2 drawable = window->DrawableSize();
     engine::Screen::SetSize(drawable.x, drawable.y);
-    LoadMainScene(scene);
+    // A person playing sees the splash first; automated runs go straight to the menu.
+    const bool automated = options.autoStart || !options.screenshots.empty();
+    LoadMainScene(scene, /*withMeshes=*/true, automated ? "Main" : "Splash");
     AudioBridge audio(sound);
     GamepadFinger pad;
     std::vector<Screenshot> shots = options.screenshots;
@@ -151,6 +155,7 @@ int RunDesktop(const DesktopOptions& options) {
     std::size_t nextShot = 0;
     bool startPressed = !options.autoStart;
     bool quit = false;
+    bool textInput = false;
     scene.render = [&](engine::Scene& s) {
       renderer->Draw(BuildFrame(s, window->DrawableSize()));
     };
@@ -169,6 +174,12 @@ int RunDesktop(const DesktopOptions& options) {
       last = now;
       scene.RunFrame(dt);
       audio.Sync(scene);
+      // Typed text reaches the game only while an input field has the focus.
+      const engine::EventSystem* events = engine::EventSystem::current();
+      const engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+      const auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+      const bool typing = field && field->isFocused();
+      if (typing != textInput) window->SetTextInput(textInput = typing);
       while (nextShot < shots.size() && engine::Time::unscaledTime() >= shots[nextShot].atSeconds) {
         if (!renderer->Screenshot(shots[nextShot].file.string(), error)) {
           std::fprintf(stderr, "ringpaw: screenshot %s failed: %s\n",

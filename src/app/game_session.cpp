@@ -46,13 +46,16 @@ bool LoadGameContent() {
   return true;
 }
 
-void LoadMainScene(engine::Scene& scene, bool withMeshes) {
+void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& firstScene) {
   engine::InstallSimulation(scene);
   engine::EventSystem::Install(scene);
   scene.RegisterSceneBuilder("Main", [withMeshes](engine::Scene& s) {
     if (LoadGameContent()) content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes});
   });
-  scene.LoadSceneNow("Main");
+  scene.RegisterSceneBuilder("Splash", [](engine::Scene& s) {
+    content::BuildSplashScene(s, "Main", 1.5f);
+  });
+  scene.LoadSceneNow(firstScene);
 }
 
 bool GameLoaded() { return GameManager::instance && GameManager::instance->gameLoaded; }

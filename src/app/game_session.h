@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/core/scene.h"
 
@@ -24,7 +25,9 @@ void CloseSession();
 bool LoadGameContent();
 
 // Gives the scene its systems and loads the main scene into it (LoadGameContent first).
-void LoadMainScene(engine::Scene& scene, bool withMeshes = true);
+// `firstScene` "Splash" shows the logo first (the desktop game when a person plays).
+void LoadMainScene(engine::Scene& scene, bool withMeshes = true,
+                   const std::string& firstScene = "Main");
 
 // Start-up has finished: the main menu is up.
 bool GameLoaded();

@@ -14,4 +14,7 @@ struct MainSceneOptions {
 void BuildMainScene(engine::Scene& scene, const ContentData& data,
                     const MainSceneOptions& options = {});
 
+// The splash: the logo on the backdrop, then `nextScene` after `seconds`.
+void BuildSplashScene(engine::Scene& scene, const std::string& nextScene, float seconds);
+
 }  // namespace content
