@@ -45,6 +45,7 @@ class DriveProbe final : public engine::Behaviour {
   void SetFlag(bool value) { flag = value; }
   engine::GameObject* Self() { return &gameObject(); }
   engine::Transform* Nothing() const { return nullptr; }
+  std::string NameOf(const DriveProbe& other) const { return other.gameObject().name; }
   engine::Sequence CountLater(float delay) {
     co_await engine::Wait(delay);
     ++count;

@@ -22,6 +22,7 @@ OperationTable ProbeTable() {
   table.Add("Self", &DriveProbe::Self);
   table.Add("Nothing", &DriveProbe::Nothing);
   table.Add("CountLater", &DriveProbe::CountLater);
+  table.Add("NameOf", &DriveProbe::NameOf);
   return table;
 }
 
@@ -54,14 +55,17 @@ TEST_P(DriveProbeCall, ParsesArgumentsAndWritesTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, DriveProbeCall,
-    ::testing::Values(CallCase{"Bump", {}, true, ""}, CallCase{"Sum", {"2", "-5"}, true, "-3"},
-                      CallCase{"Greet", {"two words"}, true, "hi two words"},
-                      CallCase{"SetFlag", {"true"}, true, ""}, CallCase{"Self", {}, true, "/Probe"},
-                      CallCase{"Nothing", {}, true, "none"},
-                      CallCase{"Sum", {"2"}, false, "wants (int, int), got 1 argument"},
-                      CallCase{"Bump", {"x"}, false, "wants (), got 1 argument"},
-                      CallCase{"Sum", {"2", "x"}, false, "argument 2 \"x\" is not int"},
-                      CallCase{"SetFlag", {"maybe"}, false, "argument 1 \"maybe\" is not bool"}));
+    ::testing::Values(
+        CallCase{"Bump", {}, true, ""}, CallCase{"Sum", {"2", "-5"}, true, "-3"},
+        CallCase{"Greet", {"two words"}, true, "hi two words"},
+        CallCase{"SetFlag", {"true"}, true, ""}, CallCase{"Self", {}, true, "/Probe"},
+        CallCase{"Nothing", {}, true, "none"}, CallCase{"NameOf", {"/Probe"}, true, "Probe"},
+        CallCase{
+            "NameOf", {"/Probe/Child"}, false, "argument 1 \"/Probe/Child\" is not DriveProbe"},
+        CallCase{"Sum", {"2"}, false, "wants (int, int), got 1 argument"},
+        CallCase{"Bump", {"x"}, false, "wants (), got 1 argument"},
+        CallCase{"Sum", {"2", "x"}, false, "argument 2 \"x\" is not int"},
+        CallCase{"SetFlag", {"maybe"}, false, "argument 1 \"maybe\" is not bool"}));
 
 TEST_F(DriveTest, OperationsChangeTheirComponent) {
   DriveProbe& probe = AddProbe(driver().scene());
@@ -72,8 +76,9 @@ TEST_F(DriveTest, OperationsChangeTheirComponent) {
   EXPECT_EQ(probe.bumps, 2);
   EXPECT_TRUE(probe.flag);
   EXPECT_EQ(table.Describe(DriveProbe::kTypeName),
-            (std::vector<std::string>{"Bump()", "CountLater(float)", "Greet(string)", "Nothing()",
-                                      "Self()", "SetFlag(bool)", "Sum(int, int)"}));
+            (std::vector<std::string>{"Bump()", "CountLater(float)", "Greet(string)",
+                                      "NameOf(DriveProbe)", "Nothing()", "Self()", "SetFlag(bool)",
+                                      "Sum(int, int)"}));
   EXPECT_EQ(table.Find(DriveProbe::kTypeName, "Missing"), nullptr);
   EXPECT_EQ(table.Find("Other", "Bump"), nullptr);
 }

@@ -18,6 +18,8 @@
 namespace app::drive {
 
 struct DriverOptions {
+  // Saved data in memory (inMemoryPrefs) does not outlive a `restart`; `ringpaw drive` always
+  // saves to its data directory.
   SessionOptions session;
   // Log lines also go to stderr as they come (they are always kept for `log`).
   bool echoLogToStderr = false;

@@ -93,6 +93,8 @@ void AddGameManagerOperations(OperationTable& t) {
   t.Add("GetAvailableMapCount", &GM::GetAvailableMapCount);
   // Match rules and the result.
   t.Add("GetRemainingInMatchBonklingCount", &GM::GetRemainingInMatchBonklingCount);
+  t.Add("GetTargetForEnemyBonkling", &GM::GetTargetForEnemyBonkling);
+  t.Add("GetRandomIdleTargetForEnemyBonkling", &GM::GetRandomIdleTargetForEnemyBonkling);
   t.Add("RefreshAllActiveInMatchEnemyTarget", &GM::RefreshAllActiveInMatchEnemyTarget);
   t.Add("GivePointToBonklingWithNumber", &GM::GivePointToBonklingWithNumber);
   t.Add("FindLastHitPlayerWithNumber", &GM::FindLastHitPlayerWithNumber);

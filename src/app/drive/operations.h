@@ -69,41 +69,68 @@ void AddGameOperations(OperationTable& table);
 
 namespace detail {
 
-inline const char* ArgumentKind(bool*) {
-  return "bool";
-}
-inline const char* ArgumentKind(int*) {
-  return "int";
-}
-inline const char* ArgumentKind(float*) {
-  return "float";
-}
-inline const char* ArgumentKind(std::string*) {
-  return "string";
-}
-inline const char* ArgumentKind(engine::Vector3*) {
-  return "Vector3";
+// How an argument is held while the call is made: plain values as themselves, a component the
+// operation takes by reference as a pointer to it, found by its object's path.
+template <class A>
+struct ArgumentStorage {
+  using type = std::remove_cvref_t<A>;
+};
+template <class A>
+requires std::is_base_of_v<engine::Component, std::remove_cvref_t<A>>
+struct ArgumentStorage<A> {
+  using type = std::remove_cvref_t<A>*;
+};
+template <class A>
+using Stored = typename ArgumentStorage<A>::type;
+
+// clang-format off
+inline const char* ArgumentKind(bool*) { return "bool"; }
+inline const char* ArgumentKind(int*) { return "int"; }
+inline const char* ArgumentKind(float*) { return "float"; }
+inline const char* ArgumentKind(std::string*) { return "string"; }
+inline const char* ArgumentKind(engine::Vector3*) { return "Vector3"; }
+// clang-format on
+template <class C>
+requires std::is_base_of_v<engine::Component, C>
+const char* ArgumentKind(C**) {
+  return C::kTypeName;  // given as the path of an object that has one
 }
 
-inline bool ParseArgument(const std::string& text, bool* out) {
+inline bool ParseArgument(const std::string& text, bool* out, const engine::Scene&) {
   auto v = ParseBool(text);
   return v && (*out = *v, true);
 }
-inline bool ParseArgument(const std::string& text, int* out) {
+inline bool ParseArgument(const std::string& text, int* out, const engine::Scene&) {
   auto v = ParseInt(text);
   return v && (*out = *v, true);
 }
-inline bool ParseArgument(const std::string& text, float* out) {
+inline bool ParseArgument(const std::string& text, float* out, const engine::Scene&) {
   auto v = ParseFloat(text);
   return v && (*out = *v, true);
 }
-inline bool ParseArgument(const std::string& text, std::string* out) {
+inline bool ParseArgument(const std::string& text, std::string* out, const engine::Scene&) {
   *out = text;  // the word is already unquoted
   return true;
 }
-inline bool ParseArgument(const std::string& text, engine::Vector3* out) {
+inline bool ParseArgument(const std::string& text, engine::Vector3* out, const engine::Scene&) {
   auto v = ParseVector3(text);
   return v && (*out = *v, true);
+}
+template <class C>
+requires std::is_base_of_v<engine::Component, C>
+bool ParseArgument(const std::string& text, C** out, const engine::Scene& scene) {
+  engine::GameObject* object = scene.FindPath(text);
+  *out = object ? object->GetComponent<C>() : nullptr;
+  return *out != nullptr;
+}
+
+// What the operation is handed: the component itself for a stored pointer.
+template <class V>
+decltype(auto) Unwrap(V& value) {
+  if constexpr (std::is_pointer_v<V>)
+    return *value;
+  else
+    return (value);
 }
 
 template <class R>
@@ -139,9 +166,10 @@ std::string FormatResult(const R& value) {
 
 template <class... Values, std::size_t... I>
 bool ParseArguments(const std::vector<std::string>& args, std::tuple<Values...>& values,
-                    std::index_sequence<I...>, [[maybe_unused]] std::string* error) {
+                    std::index_sequence<I...>, [[maybe_unused]] const engine::Scene& scene,
+                    [[maybe_unused]] std::string* error) {
   bool ok = true;
-  ((ok = ok && (ParseArgument(args[I], &std::get<I>(values)) ||
+  ((ok = ok && (ParseArgument(args[I], &std::get<I>(values), scene) ||
                 (*error = "argument " + std::to_string(I + 1) + " \"" + args[I] + "\" is not " +
                           ArgumentKind(static_cast<Values*>(nullptr)),
                  false))),
@@ -162,34 +190,36 @@ std::string Signature() {
 
 template <class T, class R, class... Args, class Invoke>
 void OperationTable::AddBound(const char* name, Invoke invoke) {
-  using Values = std::tuple<std::remove_cvref_t<Args>...>;
-  Add(T::kTypeName, name, detail::Signature<std::remove_cvref_t<Args>...>(),
+  using Values = std::tuple<detail::Stored<Args>...>;
+  Add(T::kTypeName, name, detail::Signature<detail::Stored<Args>...>(),
       [invoke](engine::Component& component,
                const std::vector<std::string>& args) -> OperationOutcome {
         auto* target = dynamic_cast<T*>(&component);
         if (!target) return OperationOutcome::Failed("not a " + std::string(T::kTypeName));
         if (args.size() != sizeof...(Args))
-          return OperationOutcome::Failed(
-              "wants " + detail::Signature<std::remove_cvref_t<Args>...>() + ", got " +
-              std::to_string(args.size()) + " argument" + (args.size() == 1 ? "" : "s"));
+          return OperationOutcome::Failed("wants " + detail::Signature<detail::Stored<Args>...>() +
+                                          ", got " + std::to_string(args.size()) + " argument" +
+                                          (args.size() == 1 ? "" : "s"));
         Values values;
         std::string error;
-        if (!detail::ParseArguments(args, values, std::index_sequence_for<Args...>{}, &error))
+        if (!detail::ParseArguments(args, values, std::index_sequence_for<Args...>{},
+                                    component.scene(), &error))
           return OperationOutcome::Failed(error);
         if constexpr (std::is_same_v<R, engine::Sequence>) {
           // A sequence belongs to a live behaviour; on an inactive one it would not start.
           if (!target->gameObject().activeInHierarchy())
             return OperationOutcome::Failed(PathOf(target->gameObject()) +
                                             " is inactive: the sequence cannot start");
-          target->StartSequence(
-              std::apply([&](auto&... a) { return invoke(*target, a...); }, values));
+          target->StartSequence(std::apply(
+              [&](auto&... a) { return invoke(*target, detail::Unwrap(a)...); }, values));
           return OperationOutcome::Done();
         } else if constexpr (std::is_void_v<R>) {
-          std::apply([&](auto&... a) { invoke(*target, a...); }, values);
+          std::apply([&](auto&... a) { invoke(*target, detail::Unwrap(a)...); }, values);
           return OperationOutcome::Done();
         } else {
           return OperationOutcome::Done(detail::FormatResult<R>(std::apply(
-              [&](auto&... a) -> decltype(auto) { return invoke(*target, a...); }, values)));
+              [&](auto&... a) -> decltype(auto) { return invoke(*target, detail::Unwrap(a)...); },
+              values)));
         }
       });
 }
