@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_desktop/case_name.h"
+#include "platform/ui/rich_text.h"
 
 namespace engine::desktop {
 namespace {
@@ -67,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"colour inside size",
                   "<size=30><color=red>x</color>y</size>",
                   {{"x", With(kRed, 30.0f)}, {"y", With(kBlack, 30.0f)}}},
-        ParseCase{"closing an outer tag closes the inner",
+        ParseCase{"closing an outer tag before the inner shows as written",
                   "<b><color=red>x</b>y",
-                  {{"x", With(kRed, 20.0f, true)}, {"y", kBase}}},
+                  {{"x</b>y", With(kRed, 20.0f, true)}}},
         ParseCase{"unknown colour stays as written",
                   "<color=nope>x</color>",
                   {{"<color=nope>x</color>", kBase}}},
@@ -100,6 +101,39 @@ TEST(RichText, SizeTagsScaleWithTheCanvas) {
   const std::vector<TextRun> runs = ParseRichText("<size=30>x</size>", kBase, 1.5f);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_FLOAT_EQ(runs[0].style.size, 45.0f);
+}
+
+// Layout measures with the engine's runs and the renderer draws these; they must read the same
+// text in the same styles, even for tags that are wrong.
+TEST(RichText, DrawnRunsAreTheRunsLayoutMeasures) {
+  const char* const texts[] = {
+      "<b><color=red>x</b>y</color>",  // closed in the wrong order
+      "</color>x<b>y</i></b>",         // closing tags with nothing of theirs open
+      "<color=gray>x</color><color=GREY>y</color>",
+      "<size=5000>huge</size><size=1e1>ten</size>",
+      "<color='#11223344'>q</color>a<b></b>b",
+      "<<b>x>",
+  };
+  TextStyle faded = kBase;
+  faded.color.a = 0.5f;
+  RichTextStyle engineBase;
+  engineBase.fontSize = faded.size;
+  engineBase.color = {faded.color.r, faded.color.g, faded.color.b, faded.color.a};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::vector<TextRun> drawn = ParseRichText(text, faded, 2.0f);
+    const std::vector<engine::TextRun> measured = engine::ParseRichText(text, engineBase, 2.0f);
+    ASSERT_EQ(drawn.size(), measured.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      const RichTextStyle& style = measured[i].style;
+      EXPECT_EQ(drawn[i].text, measured[i].text);
+      EXPECT_EQ(drawn[i].style,
+                (TextStyle{{style.color.r, style.color.g, style.color.b, style.color.a},
+                           style.fontSize,
+                           style.bold,
+                           style.italic}));
+    }
+  }
 }
 
 TEST(RichText, ColourValuesParseOnTheirOwn) {

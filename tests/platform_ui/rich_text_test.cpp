@@ -45,6 +45,12 @@ TEST(RichText, TagsStyleTheirStretchAndBadTagsShowAsWritten) {
       {"<b=1>x", {{"<b=1>x", 14, base, false, false}}},
       {"<b>x</i></b>", {{"x</i>", 14, base, true, false}}},
       {"<u>x</u>", {{"<u>x</u>", 14, base, false, false}}},
+      {"</b>x", {{"</b>x", 14, base, false, false}}},
+      {"<b><color=red>x</b>y", {{"x</b>y", 14, red, true, false}}},
+      {"<size=5000>x", {{"x", 5000, base, false, false}}},
+      {"<color=gray>x", {{"<color=gray>x", 14, base, false, false}}},
+      {"a<b></b>b<i></i>", {{"ab", 14, base, false, false}}},
+      {"<size=14>x</size>y", {{"xy", 14, base, false, false}}},
   };
   RichTextStyle style;
   style.color = base;
@@ -60,6 +66,19 @@ TEST(RichText, TagsStyleTheirStretchAndBadTagsShowAsWritten) {
       EXPECT_EQ(runs[i].style.italic, c.runs[i].italic);
     }
   }
+}
+
+TEST(RichText, TagColoursFadeWithTheBaseAndSizeTagsScale) {
+  RichTextStyle faded;
+  faded.color = {0.f, 0.f, 0.f, 0.5f};
+  const std::vector<TextRun> runs =
+      ParseRichText("<color=#FF000080>x<size=30>y</size></color>z", faded, 1.5f);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_NEAR(runs[0].style.color.a, 0.5f * 128.f / 255.f, 1e-6f);
+  EXPECT_EQ(runs[0].style.fontSize, 14.f) << "the base size is the caller's, not scaled";
+  EXPECT_EQ(runs[1].style.fontSize, 45.f);
+  EXPECT_EQ(runs[1].style.color, runs[0].style.color);
+  EXPECT_EQ(runs[2].style.color, faded.color);
 }
 
 TEST(RichText, StrippingLeavesWhatTheScreenReads) {

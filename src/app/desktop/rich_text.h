@@ -1,6 +1,8 @@
 #pragma once
-// Rich text as the interface writes it: "<color=#FFD700>Gold</color> <size=40>big</size>".
-// Parsing is pure so the rules are testable without a font or a window.
+// Rich text as the renderer draws it: "<color=#FFD700>Gold</color> <size=40>big</size>".
+// The grammar is the engine's (platform/ui/rich_text.h), the one layout measures with, so a text
+// is drawn exactly as it was measured; this only speaks the renderer's types (glm colours, sizes
+// in pixels).
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>
@@ -27,16 +29,12 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
-// "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "orange", "lightblue", ... case-insensitive,
-// the names the original engine's rich text knows). Nothing for anything else.
+// A colour tag's value as engine::ParseTagColor reads it ("#RRGGBB", "#RRGGBBAA" or a colour
+// name); nothing for anything else.
 std::optional<glm::vec4> ParseTextColor(std::string_view value);
 
-// Splits text into runs. Tags: <color=X>...</color> (X as ParseTextColor, optionally in
-// quotes), <size=N>...</size> (N pixels, times sizeTagScale), <b>...</b>, <i>...</i>; they
-// nest. A tag colour's alpha is multiplied by the base alpha so fading the text fades the
-// tagged parts too. A tag that does not parse, or a closing tag with nothing open, stays in
-// the text as written; a tag left open styles the rest. Neighbouring runs of equal style are
-// merged and empty runs dropped.
+// engine::ParseRichText in the renderer's types: tag colours fade with the base alpha, <size=N>
+// is N times sizeTagScale pixels, neighbouring runs of equal style are merged, none is empty.
 std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base,
                                    float sizeTagScale = 1.0f);
 

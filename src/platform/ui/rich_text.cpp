@@ -132,7 +132,8 @@ std::optional<Color> ParseTagColor(std::string_view value) {
   return std::nullopt;
 }
 
-std::vector<TextRun> ParseRichText(std::string_view text, const RichTextStyle& base) {
+std::vector<TextRun> ParseRichText(std::string_view text, const RichTextStyle& base,
+                                   float sizeTagScale) {
   struct Open {
     TagKind kind;
     RichTextStyle before;
@@ -143,7 +144,11 @@ std::vector<TextRun> ParseRichText(std::string_view text, const RichTextStyle& b
   std::string pending;
   auto flush = [&] {
     if (pending.empty()) return;
-    runs.push_back({std::move(pending), current});
+    if (!runs.empty() && runs.back().style == current) {
+      runs.back().text += pending;
+    } else {
+      runs.push_back({std::move(pending), current});
+    }
     pending.clear();
   };
   std::size_t at = 0;
@@ -156,9 +161,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, const RichTextStyle& b
           switch (tag->kind) {
             case TagKind::kColor:
               current.color = tag->color;
+              current.color.a *= base.color.a;
               break;
             case TagKind::kSize:
-              current.fontSize = tag->size;
+              current.fontSize = tag->size * sizeTagScale;
               break;
             case TagKind::kBold:
               current.bold = true;

@@ -2,9 +2,11 @@
 // Rich text and text measurement.
 //
 // Tags: <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name>, <size=N>, <b>, <i>, each closed by
-// </color>, </size>, </b>, </i>. Tags nest; a closing tag must close the innermost open one.
-// A tag that does not parse, or closes the wrong tag, shows as written (so a player name with
-// '<' in it stays readable); tags left open run to the end of the text.
+// </color>, </size>, </b>, </i>; values may stand in quotes. Tags nest; a closing tag must close
+// the innermost open one. A tag that does not parse, or closes the wrong tag, shows as written
+// (so a player name with '<' in it stays readable); tags left open run to the end of the text.
+// This one grammar serves both layout's measuring and the desktop's drawing, so what is measured
+// is what is drawn.
 //
 // Layout asks a TextMeasurer how large a text is. The desktop installs one that measures with
 // its font; headless the estimate below stands in: a wide (CJK) sign is one em, other signs
@@ -24,6 +26,7 @@ struct RichTextStyle {
   Color color = Color::White();
   bool bold = false;
   bool italic = false;
+  friend bool operator==(const RichTextStyle&, const RichTextStyle&) = default;
 };
 
 // A stretch of text in one style.
@@ -32,7 +35,11 @@ struct TextRun {
   RichTextStyle style;
 };
 
-std::vector<TextRun> ParseRichText(std::string_view text, const RichTextStyle& base);
+// Splits text into runs. A tag colour's alpha is multiplied by the base alpha, so fading a text
+// fades its tagged parts too; <size=N> sets N times sizeTagScale (a text drawn at a scale sizes
+// its tags the same way). Neighbouring runs of equal style are merged and no run is empty.
+std::vector<TextRun> ParseRichText(std::string_view text, const RichTextStyle& base,
+                                   float sizeTagScale = 1.f);
 // The text as it reads on screen, without its tags.
 std::string StripRichText(std::string_view text);
 // The value of a colour tag: "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "grey", ...).
