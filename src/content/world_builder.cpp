@@ -50,8 +50,9 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
 
   engine::GameObject& stageRoot = scene.CreateGameObject("MenuStage");
   stageRoot.transform().SetPosition({40.f, 0.f, 0.f});
+  // Neither turned nor scaled: the player's cat stays under this anchor in the match, and its
+  // drive adds world directions to its local position.
   engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos", &stageRoot.transform());
-  stage.transform().SetLocalRotation(engine::Euler(0.f, 200.f, 0.f));
   world.stage = &stage.transform();
   // A small island of its own under the menu cat, solid so the cat stands on it.
   engine::GameObject& island = scene.CreateGameObject("StageIsland", &stageRoot.transform());
@@ -70,8 +71,9 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   menuCamera.fieldOfView = 60.f;
   menuCamera.depth = -1.f;
   menuCamera.backgroundColor = firstMap.backgroundColor;
+  // The cat faces +Z on the stage: the menu camera stands in front of it.
   menuCameraObject.transform().SetPosition(stageRoot.transform().position() +
-                                           engine::Vector3(-0.9f, 1.5f, -2.9f));
+                                           engine::Vector3(0.9f, 1.5f, 2.9f));
   menuCameraObject.transform().LookAt(stageRoot.transform().position() +
                                       engine::Vector3(0.f, 0.75f, 0.f));
 
