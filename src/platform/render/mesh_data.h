@@ -1,7 +1,7 @@
 #pragma once
 // Geometry as the game builds it (procedurally) and the renderer uploads it.
-// World convention: Y up, Z forward, X right; triangles wind counter-clockwise seen from
-// outside when looked at along -normal.
+// World convention: Y up, Z forward, X right. The front of a triangle (a, b, c) is the side
+// cross(b - a, c - a) points to, the side its normals face; the renderer culls the other.
 #include <cstdint>
 #include <memory>
 #include <string>
