@@ -23,7 +23,7 @@ TouchingPair Pair(int a, int b, bool trigger = false) {
 
 std::vector<EventKey> Update(ContactTracker& tracker, std::vector<TouchingPair> touching) {
   std::vector<ContactEvent> events;
-  tracker.Update(std::move(touching), events);
+  tracker.Update(touching, events);
   return Keys(events);
 }
 
@@ -57,7 +57,8 @@ TEST(ContactTrackerTest, EnterCarriesPointsAndBodies) {
   std::vector<ContactEvent> events;
   TouchingPair pair = Pair(8, 9);
   pair.points = {{{1, 2, 3}, {0, 1, 0}, -0.01f}, {{4, 5, 6}, {0, 1, 0}, 0.0f}};
-  tracker.Update({pair}, events);
+  std::vector<TouchingPair> touching{pair};
+  tracker.Update(touching, events);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].bodyA.value, 8u);
   EXPECT_EQ(events[0].bodyB.value, 9u);

@@ -85,6 +85,7 @@ struct AgentRecord {
 }  // namespace
 
 struct Crowd::Impl {
+  std::vector<float> straightPathScratch;  // corners of RemainingDistance
   CrowdSettings settings;
   std::shared_ptr<dtNavMesh> mesh;  // keeps the mesh alive for as long as the crowd steers on it
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
@@ -351,7 +352,10 @@ float Crowd::RemainingDistance(AgentHandle agent) const {
   const int polygons = corridor.getPathCount();
   // A straight path through n polygons has at most one corner per portal plus its two ends.
   const int maxPoints = polygons + 2;
-  std::vector<float> points(static_cast<std::size_t>(maxPoints) * 3);
+  // Asked for every agent at every step: the buffer is kept, not made anew each time.
+  std::vector<float>& points = impl_->straightPathScratch;
+  if (points.size() < static_cast<std::size_t>(maxPoints) * 3)
+    points.resize(static_cast<std::size_t>(maxPoints) * 3);
   int count = 0;
   const dtStatus status = impl_->crowd->getNavMeshQuery()->findStraightPath(
       corridor.getPos(), corridor.getTarget(), corridor.getPath(), polygons, points.data(), nullptr,

@@ -13,9 +13,9 @@ bool KeyLess(const A& a, const B& b) {
 
 }  // namespace
 
-void ContactTracker::Update(std::vector<TouchingPair> touching, std::vector<ContactEvent>& events) {
-  std::vector<Pair> next;
-  next.reserve(touching.size());
+void ContactTracker::Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events) {
+  std::vector<Pair>& next = next_;
+  next.clear();
   auto old = touching_.begin();
   auto now = touching.begin();
   while (old != touching_.end() || now != touching.end()) {
@@ -42,7 +42,7 @@ void ContactTracker::Update(std::vector<TouchingPair> touching, std::vector<Cont
     next.push_back({now->colliderA, now->colliderB, now->bodyA, now->bodyB, now->trigger});
     ++now;
   }
-  touching_ = std::move(next);
+  std::swap(touching_, next_);
 }
 
 void ContactTracker::Forget(int colliderId) {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the touching pairs seen after each step into enter and exit events by comparing them
 // with the pairs of the step before (see the event model in physics_world.h). No Bullet here.
+#include <span>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -19,9 +20,9 @@ struct TouchingPair {
 class ContactTracker {
  public:
   // `touching` must be sorted by (colliderA, colliderB) without duplicates. Appends to
-  // `events`, in that same order, an Enter for every new pair and an Exit for every pair that
-  // is gone, then remembers `touching` for the next call.
-  void Update(std::vector<TouchingPair> touching, std::vector<ContactEvent>& events);
+  // `events`, in that same order, an Enter for every new pair (taking its points) and an Exit
+  // for every pair that is gone, then remembers `touching` for the next call.
+  void Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events);
   // Drops every remembered pair of the collider without an event.
   void Forget(int colliderId);
   bool IsTouching(int colliderA, int colliderB) const;
@@ -35,6 +36,7 @@ class ContactTracker {
     bool trigger;
   };
   std::vector<Pair> touching_;  // sorted by (colliderA, colliderB)
+  std::vector<Pair> next_;      // kept between calls so a steady step allocates nothing
 };
 
 }  // namespace engine::physics::detail

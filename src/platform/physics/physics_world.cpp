@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
@@ -378,8 +379,10 @@ struct PhysicsWorld::Impl {
     ApplyFreeze(body);
   }
 
-  std::vector<detail::TouchingPair> CollectTouching() const {
-    std::map<std::pair<int, int>, detail::TouchingPair> pairs;
+  // The pairs touching after a step, sorted by collider ids, into buffers kept from step to
+  // step so a steady step allocates nothing.
+  std::span<detail::TouchingPair> CollectTouching() {
+    rawContacts.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
       const auto* tag0 = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
@@ -391,27 +394,50 @@ struct PhysicsWorld::Impl {
         const int id1 = ColliderIdOf(*tag1, contact.m_index1);
         if (id0 <= 0 || id1 <= 0) continue;
         const bool swapped = id0 > id1;
-        auto [it, added] = pairs.try_emplace(std::minmax(id0, id1));
-        detail::TouchingPair& pair = it->second;
-        if (added) {
-          pair.colliderA = std::min(id0, id1);
-          pair.colliderB = std::max(id0, id1);
-          pair.bodyA = (swapped ? tag1 : tag0)->body->handle;
-          pair.bodyB = (swapped ? tag0 : tag1)->body->handle;
-          pair.trigger = tag0->trigger || tag1->trigger;
-        }
         // Bullet's normal points from object 1 to object 0; ours from B to A.
         const glm::vec3 normal = ToGlm(contact.m_normalWorldOnB);
-        pair.points.push_back(
-            {(ToGlm(contact.getPositionWorldOnA()) + ToGlm(contact.getPositionWorldOnB())) * 0.5f,
-             swapped ? -normal : normal, contact.getDistance()});
+        rawContacts.push_back(
+            {std::min(id0, id1), std::max(id0, id1), (swapped ? tag1 : tag0)->body->handle,
+             (swapped ? tag0 : tag1)->body->handle, tag0->trigger || tag1->trigger,
+             static_cast<int>(rawContacts.size()),
+             {(ToGlm(contact.getPositionWorldOnA()) + ToGlm(contact.getPositionWorldOnB())) * 0.5f,
+              swapped ? -normal : normal, contact.getDistance()}});
       }
     }
-    std::vector<detail::TouchingPair> touching;
-    touching.reserve(pairs.size());
-    for (auto& [key, pair] : pairs) touching.push_back(std::move(pair));
-    return touching;
+    // By pair, and within a pair in the order Bullet listed the points (deterministic).
+    std::sort(rawContacts.begin(), rawContacts.end(), [](const RawContact& x, const RawContact& y) {
+      return std::tie(x.colliderA, x.colliderB, x.order) < std::tie(y.colliderA, y.colliderB, y.order);
+    });
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < rawContacts.size(); ++i) {
+      const RawContact& c = rawContacts[i];
+      if (i == 0 || c.colliderA != rawContacts[i - 1].colliderA ||
+          c.colliderB != rawContacts[i - 1].colliderB) {
+        if (count == touching.size()) touching.emplace_back();
+        detail::TouchingPair& pair = touching[count++];
+        pair.colliderA = c.colliderA;
+        pair.colliderB = c.colliderB;
+        pair.bodyA = c.bodyA;
+        pair.bodyB = c.bodyB;
+        pair.trigger = c.trigger;
+        pair.points.clear();
+      }
+      touching[count - 1].points.push_back(c.point);
+    }
+    return {touching.data(), count};
   }
+
+  struct RawContact {
+    int colliderA;
+    int colliderB;
+    BodyHandle bodyA;
+    BodyHandle bodyB;
+    bool trigger;
+    int order;
+    ContactPoint point;
+  };
+  std::vector<RawContact> rawContacts;
+  std::vector<detail::TouchingPair> touching;
 
   ErrorSink sink = [](std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
