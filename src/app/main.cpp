@@ -6,6 +6,7 @@
 
 #include "app/drive/drive_main.h"
 #include "app/headless_play.h"
+#include "app/sim/sim.h"
 #ifdef RINGPAW_HAS_DESKTOP
 #include "app/desktop_play.h"
 #endif
@@ -57,7 +58,12 @@ int main(int argc, char** argv) {
   drive->add_option("--seed", seed, "Seed for a reproducible run");
   drive->add_option("--data-dir", dataDir,
                     "Where saved data lives (default: ~/.local/share/ringpaw)");
+  app::sim::SimOptions simOptions;
+  auto* sim =
+      cli.add_subcommand("sim", "Play whole matches headless with an autopilot and sum them up");
+  app::sim::AddSimOptions(*sim, simOptions);
   CLI11_PARSE(cli, argc, argv);
+  if (*sim) return app::sim::RunSim(simOptions);
 
   if (*drive) {
     app::drive::DriveOptions options;

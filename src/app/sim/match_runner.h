@@ -1,0 +1,85 @@
+#pragma once
+// One simulated match, played in a fresh session scene: the main scene without meshes, the
+// game's own frame at a fixed 1/60 s, the start button pressed through the event system and
+// the player's cat steered by the autopilot through the stick.
+//
+// How a match ends here: at the decision (the game's matchEnded) the figures are taken, the
+// game runs a short settle, and the scene is thrown away; the next match starts from a new
+// scene. (Once the match has a result screen with a quit button, leaving through it and
+// pressing start again in the same scene is the closer imitation of a player.)
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/sim/autopilot.h"
+
+class GameManager;
+
+namespace engine {
+class HeadlessRunner;
+class Scene;
+}  // namespace engine
+
+namespace app::sim {
+
+struct MatchSettings {
+  std::optional<int> bots;          // unset: the content's bot count
+  std::string mapId;                // empty: the map sequence chooses, as in the game
+  double timeLimitSeconds = 180.0;  // game seconds after the release
+};
+
+struct MatchRecord {
+  std::string mapId;
+  int cats = 0;  // in the match, the player's cat included
+  bool decided = false;
+  bool timedOut = false;  // not decided within the time limit
+  int place = 0;          // 1 for a win; 0 when not decided
+  int playerEliminations = 0;
+  int eliminations = 0;               // cats out, by the decision or the time limit
+  int eliminationsWithoutHitter = 0;  // of those, the ones nobody was credited for
+  double matchSeconds = 0.0;          // from the release of the cats to the decision or limit
+  double simulatedSeconds = 0.0;      // the whole session: start-up, set-up, match, settle
+  int frames = 0;
+};
+
+// Game seconds the game keeps running after the decision before the scene is dropped.
+inline constexpr double kSettleSeconds = 1.0;
+
+// A session scene with its match: built, started through the main menu and run up to the
+// release of the cats, then stepped with the autopilot. The benchmarks measure its frames.
+class MatchSession {
+ public:
+  MatchSession();
+  ~MatchSession();
+  MatchSession(const MatchSession&) = delete;
+  MatchSession& operator=(const MatchSession&) = delete;
+
+  // A new scene, start-up, the start button, the set-up; true once the cats are released.
+  // False with the reason when the game does not get there.
+  bool Start(const MatchSettings& settings, std::string* error);
+
+  // One frame of the running match, the autopilot steering first.
+  void Step();
+  bool decided() const;
+  // Game seconds since the release of the cats.
+  double secondsSinceRelease() const;
+  // Cats of the match still on the map.
+  int catsInPlay() const;
+
+  engine::HeadlessRunner& runner() { return *runner_; }
+  engine::Scene& scene();
+  GameManager& manager() { return *manager_; }
+  Autopilot& autopilot() { return pilot_; }
+
+ private:
+  std::unique_ptr<engine::HeadlessRunner> runner_;
+  GameManager* manager_ = nullptr;
+  Autopilot pilot_;
+  double released_ = 0.0;
+};
+
+// Plays one match. The session (saved data, seed) must be open. False with the reason when
+// the game never offers a match: no main menu, no start button, no release of the cats.
+bool PlayMatch(const MatchSettings& settings, MatchRecord* record, std::string* error);
+
+}  // namespace app::sim

@@ -1,0 +1,86 @@
+// The command line of `ringpaw sim`: values land in the options, bad ones are refused with a
+// message that names the option.
+#include "app/sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/sim/sim.h"
+
+namespace {
+
+TEST(SimCommandLine, ValuesReachTheOptions) {
+  app::sim::SimOptions options;
+  std::string error;
+  ASSERT_TRUE(app::sim::ParseSimArguments(
+      {"--matches", "12", "--seed", "99", "--bots", "23", "--data-dir", "/tmp/saves", "--json",
+       "out.json", "--time-limit", "45.5", "--no-progress"},
+      &options, &error))
+      << error;
+  EXPECT_EQ(options.matches, 12);
+  EXPECT_EQ(options.seed, 99u);
+  EXPECT_EQ(options.bots, 23);
+  EXPECT_EQ(options.dataDirectory, "/tmp/saves");
+  EXPECT_EQ(options.jsonFile, "out.json");
+  EXPECT_DOUBLE_EQ(options.timeLimitSeconds, 45.5);
+  EXPECT_FALSE(options.progress);
+}
+
+TEST(SimCommandLine, LeftOutOptionsKeepTheirDefaults) {
+  app::sim::SimOptions options;
+  std::string error;
+  ASSERT_TRUE(app::sim::ParseSimArguments({}, &options, &error)) << error;
+  const app::sim::SimOptions defaults;
+  EXPECT_EQ(options.matches, defaults.matches);
+  EXPECT_FALSE(options.seed.has_value());
+  EXPECT_FALSE(options.bots.has_value());
+  EXPECT_TRUE(options.dataDirectory.empty());
+  EXPECT_TRUE(options.jsonFile.empty());
+  EXPECT_TRUE(options.progress);
+}
+
+struct BadLine {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* mentioned;  // the message must name what is wrong
+};
+
+class SimBadCommandLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(SimBadCommandLine, IsRefusedWithAMessageNamingTheProblem) {
+  app::sim::SimOptions options;
+  std::string error;
+  EXPECT_FALSE(app::sim::ParseSimArguments(GetParam().arguments, &options, &error));
+  EXPECT_NE(error.find(GetParam().mentioned), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SimBadCommandLine,
+    testing::Values(BadLine{"NoMatches", {"--matches", "0"}, "--matches"},
+                    BadLine{"MatchesNotANumber", {"--matches", "many"}, "--matches"},
+                    BadLine{"MatchesWithoutValue", {"--matches"}, "--matches"},
+                    BadLine{"NoBots", {"--bots", "0"}, "--bots"},
+                    BadLine{"MoreBotsThanAPlatformHolds",
+                            {"--bots", std::to_string(app::sim::kMaxBots + 1)},
+                            "--bots"},
+                    BadLine{"NegativeSeed", {"--seed", "-3"}, "--seed"},
+                    BadLine{"NoTimeLimit", {"--time-limit", "0"}, "--time-limit"},
+                    BadLine{"UnknownOption", {"--frobnicate"}, "--frobnicate"},
+                    BadLine{"StrayArgument", {"fifty"}, "fifty"}),
+    [](const testing::TestParamInfo<BadLine>& line) { return std::string(line.param.name); });
+
+TEST(SimCommand, AJsonFileThatCannotBeWrittenIsRefusedBeforeAnyMatch) {
+  app::sim::SimOptions options;
+  options.matches = 1000;  // would take minutes if it were played
+  options.jsonFile = "/nonexistent-ringpaw-dir/figures.json";
+  options.progress = false;
+  testing::internal::CaptureStderr();
+  const int exitCode = app::sim::RunSim(options);
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(exitCode, 0);
+  EXPECT_NE(message.find("/nonexistent-ringpaw-dir/figures.json"), std::string::npos) << message;
+}
+
+}  // namespace
