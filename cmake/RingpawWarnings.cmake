@@ -4,10 +4,11 @@ function(ringpaw_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
     -Werror)
-  # GCC 12 at -O2 reports -Wrestrict inside std::string itself (GCC bug 105329); and
-  # -Wnull-dereference fires on Detour's inline headers once inlined into our code. Neither
-  # points at our code, so neither may fail the optimised build.
+  # GCC 12 at -O2 reports -Wrestrict inside std::string itself (GCC bug 105329) and
+  # -Wstringop-overflow inside std::vector's insert of a brace list (GCC bug 106199); and
+  # -Wnull-dereference fires on Detour's inline headers once inlined into our code. None of
+  # them points at our code, so none may fail the optimised build.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
   endif()
 endfunction()
