@@ -123,6 +123,7 @@ struct HookDetector {
   friend struct ::engine::HookDetector;                                              \
                                                                                      \
  public:                                                                             \
+  using EngineComponentType = Type;                                                 \
   static constexpr const char* kTypeName = #Type;                                   \
   const char* TypeName() const override { return kTypeName; }                      \
   std::unique_ptr<::engine::Component> Clone() const override {                     \
@@ -131,6 +132,21 @@ struct HookDetector {
   ::engine::HookMask Hooks() const override {                                       \
     return ::engine::HookDetector::Detect<Type>();                                  \
   }
+
+// The component as a T, or nullptr. For a final component class that declares itself with
+// ENGINE_COMPONENT this compares type names by address instead of a dynamic_cast: lookups
+// like GetComponent run every frame, and a dynamic_cast costs a string compare per miss.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_final_v<T> && requires { typename T::EngineComponentType; }) {
+    if constexpr (std::is_same_v<typename T::EngineComponentType, T>)
+      return c && c->TypeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 // A member that a copy does not take over (runtime handles into physics, navigation, ...).
 template <class T>
