@@ -40,6 +40,7 @@ class Component : public Object {
   Scene& scene() const;
 
   virtual const char* TypeName() const = 0;
+  virtual const void* TypeTag() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual HookMask Hooks() const { return 0; }
   virtual void VisitFields(FieldVisitor&) {}
@@ -125,6 +126,12 @@ struct HookDetector {
  public:                                                                             \
   using EngineComponentType = Type;                                                 \
   static constexpr const char* kTypeName = #Type;                                   \
+  /* One address per class across the whole program (an inline function's static). */ \
+  static const void* ComponentTypeTag() {                                           \
+    static const char tag = 0;                                                      \
+    return &tag;                                                                    \
+  }                                                                                 \
+  const void* TypeTag() const override { return ComponentTypeTag(); }              \
   const char* TypeName() const override { return kTypeName; }                      \
   std::unique_ptr<::engine::Component> Clone() const override {                     \
     return std::make_unique<Type>(*this);                                           \
@@ -134,13 +141,13 @@ struct HookDetector {
   }
 
 // The component as a T, or nullptr. For a final component class that declares itself with
-// ENGINE_COMPONENT this compares type names by address instead of a dynamic_cast: lookups
-// like GetComponent run every frame, and a dynamic_cast costs a string compare per miss.
+// ENGINE_COMPONENT this compares the class's tag instead of a dynamic_cast: lookups like
+// GetComponent run every frame, and a dynamic_cast costs a string compare per miss.
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_final_v<T> && requires { typename T::EngineComponentType; }) {
     if constexpr (std::is_same_v<typename T::EngineComponentType, T>)
-      return c && c->TypeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
+      return c && c->TypeTag() == T::ComponentTypeTag() ? static_cast<T*>(c) : nullptr;
     else
       return dynamic_cast<T*>(c);
   } else {
