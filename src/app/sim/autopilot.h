@@ -3,14 +3,14 @@
 // area, drags towards the chosen heading, one release at the end. Everything goes through the
 // real pointer events and the real stick, so the cat is steered by the game's own code.
 //
-// The plan is a simple one: chase the nearest cat still on the map, and whenever the way
-// ahead has no ground under it, head for the middle of the map instead.
+// The plan is a simple one: chase the nearest cat still in play, and when the way to it
+// would take the cat's centre over the edge, head for the middle of the map for a moment
+// instead. The ground is told by the navigation mesh the bots walk on.
 #include <optional>
 
 #include "platform/core/math.h"
 
 class GameManager;
-class Bonkling;
 
 namespace engine {
 class Scene;
@@ -25,6 +25,9 @@ class Autopilot {
   static constexpr float kDragPixels = 80.f;
   // Metres ahead of the cat's centre where the ground is looked for.
   static constexpr float kLookAhead = 1.6f;
+  // Game seconds a turn away from the edge is held, so the cat does not swing back and forth
+  // on the edge between its quarry and the middle.
+  static constexpr double kRetreatSeconds = 0.5;
 
   // Call before every frame of a running match. Presses the stick the first time, then drags
   // when the wanted heading has moved; does nothing once the player's cat is out.
@@ -33,15 +36,16 @@ class Autopilot {
   void Release();
   bool holding() const { return held_; }
 
-  // The heading the plan wants for the player's cat, in degrees clockwise from +Z (the same
-  // compass as the stick: up on screen is +Z); nullopt when there is no cat to steer.
-  static std::optional<float> WantedHeading(engine::Scene& scene, const GameManager& manager);
+  // The heading the plan wants for the player's cat now, in degrees clockwise from +Z (the
+  // same compass as the stick: up on the screen is +Z); nullopt when there is no cat to steer.
+  std::optional<float> WantedHeading(engine::Scene& scene, const GameManager& manager);
 
  private:
   bool held_ = false;
   engine::Vector2 origin_{0.f};  // the press point
   engine::Vector2 finger_{0.f};  // where the finger is now
   std::optional<float> sentHeading_;
+  double retreatUntil_ = -1.0;  // game time until which the cat heads for the middle
 };
 
 }  // namespace app::sim
