@@ -28,6 +28,22 @@ engine::SharedMaterial Material(std::string name, engine::Color color) {
   return m;
 }
 
+// The walkable top as a fan of few, large triangles round the middle: what bodies rest on
+// and paths are built on. The drawn top has thin bands for its colours, and every triangle
+// under a cat costs the physics a contact test each step.
+engine::MeshData CollisionTop(procedural::PlatformShape shape, float size) {
+  const std::vector<glm::vec2> outline = procedural::PlatformOutline(shape, size);
+  engine::MeshData mesh;
+  mesh.name = "platform_collision_top";
+  mesh.positions.push_back(engine::Vector3(0.f));
+  for (const glm::vec2& p : outline) mesh.positions.push_back({p.x, 0.f, p.y});
+  mesh.normals.assign(mesh.positions.size(), engine::kUp);
+  const auto count = static_cast<std::uint32_t>(outline.size());
+  for (std::uint32_t i = 0; i < count; ++i)
+    mesh.indices.insert(mesh.indices.end(), {0u, 1u + i, 1u + (i + 1) % count});
+  return mesh;
+}
+
 }  // namespace
 
 BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::Transform* parent,
@@ -40,8 +56,8 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   // instead of catching on them, and the paths are built on the same top.
   engine::GameObject& platform = Child(scene, root, "Platform", engine::Vector3(0.f));
   auto& platformCollider = platform.AddComponent<engine::MeshCollider>();
-  platformCollider.sharedMesh = std::make_shared<const engine::MeshData>(
-      procedural::PlatformWalkableTriangles(content.shape, content.size));
+  platformCollider.sharedMesh =
+      std::make_shared<const engine::MeshData>(CollisionTop(content.shape, content.size));
   if (withMeshes) {
     auto& renderer = platform.AddComponent<engine::MeshRenderer>();
     renderer.mesh = std::make_shared<const engine::MeshData>(
