@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct BadLine {
   const char* name;
   std::vector<std::string> arguments;
   const char* mentioned;  // the message must name what is wrong
+  friend void PrintTo(const BadLine& line, std::ostream* out) { *out << line.name; }
 };
 
 class SimBadCommandLine : public testing::TestWithParam<BadLine> {};

@@ -1,7 +1,9 @@
 // Whole simulated matches of the real game: the same seed replays the same run, the figures
 // add up, and --bots sets the size of the match.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <numeric>
 #include <string>
@@ -98,6 +100,31 @@ TEST(SimBots, ABotCountGivesMatchesOfThatSize) {
   EXPECT_EQ(summary.bots, 9);
   ASSERT_EQ(summary.perMatch.size(), 1u);
   EXPECT_EQ(summary.perMatch.front().cats, 10);
+}
+
+TEST(SimSavedData, StaysInMemoryUnlessADirectoryIsGiven) {
+  char pattern[] = "/tmp/ringpaw-sim-test-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path root(pattern);
+  const std::filesystem::path home = root / "home";
+  const std::filesystem::path saves = root / "saves";
+  // Where the player's saves would be.
+  ASSERT_EQ(::setenv("XDG_DATA_HOME", home.c_str(), 1), 0);
+  app::sim::SimOptions options = SmallRun(1, 2);
+  options.timeLimitSeconds = 1.0;
+  app::sim::SimSummary summary;
+  std::string error;
+  ASSERT_TRUE(app::sim::Simulate(options, &summary, &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(home)) << "the simulation wrote into the player's data";
+
+  options.dataDirectory = saves;
+  ASSERT_TRUE(app::sim::Simulate(options, &summary, &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(home));
+  ASSERT_TRUE(std::filesystem::exists(saves));
+  EXPECT_FALSE(std::filesystem::is_empty(saves)) << "no saved data in the given directory";
+  ::unsetenv("XDG_DATA_HOME");
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
 }
 
 class SimSession : public testing::Test {

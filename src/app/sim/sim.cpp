@@ -114,6 +114,7 @@ bool Simulate(const SimOptions& options, SimSummary* summary, std::string* error
   settings.timeLimitSeconds = options.timeLimitSeconds;
   std::vector<MatchRecord> records;
   bool ok = true;
+  if (progress) progress(0, options.matches);
   for (int i = 0; i < options.matches; ++i) {
     MatchRecord record;
     std::string reason;
