@@ -300,7 +300,8 @@ bool SetBotCount(GameManager& manager, int bots, int mapIndex, std::string* erro
       if (error)
         *error = "map " + map.id + " holds " +
                  std::to_string(map.availableSpawnPos.size() + extra.size()) +
-                 " cats without their touching before the release, not " + std::to_string(cats);
+                 " cats without their touching before the release, not " + std::to_string(cats) +
+                 " (fewer bots or a larger map will do)";
       return false;
     }
     int index = 0;

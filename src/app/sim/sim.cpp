@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -135,11 +136,14 @@ bool Simulate(const SimOptions& options, SimSummary* summary, std::string* error
 }
 
 int RunSim(const SimOptions& options) {
-  // Refused before a single match is played, so a typo in the path costs no waiting.
-  std::ofstream json;
-  if (!options.jsonFile.empty()) {
-    json.open(options.jsonFile, std::ios::out | std::ios::trunc);
-    if (!json) {
+  // Refused before a single match is played, so a typo in the path costs no waiting. Opened
+  // for appending, so a file that is there keeps its figures until the new ones are ready.
+  const bool wantJson = !options.jsonFile.empty();
+  bool jsonWasThere = false;
+  if (wantJson) {
+    std::error_code ignored;
+    jsonWasThere = std::filesystem::exists(options.jsonFile, ignored);
+    if (!std::ofstream(options.jsonFile, std::ios::out | std::ios::app)) {
       std::fprintf(stderr, "ringpaw sim: cannot write the JSON file %s\n",
                    options.jsonFile.string().c_str());
       return 2;
@@ -157,10 +161,14 @@ int RunSim(const SimOptions& options) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-  std::fputs(FormatSummary(summary).c_str(), stdout);
-  std::printf("%s\n", FormatSpeed(summary.simulatedSeconds, wall).c_str());
-  std::fflush(stdout);
-  if (json.is_open()) {
+  // A run that could not play a single match has nothing to sum up.
+  if (summary.matches > 0) {
+    std::fputs(FormatSummary(summary).c_str(), stdout);
+    std::printf("%s\n", FormatSpeed(summary.simulatedSeconds, wall).c_str());
+    std::fflush(stdout);
+  }
+  if (wantJson && summary.matches > 0) {
+    std::ofstream json(options.jsonFile, std::ios::out | std::ios::trunc);
     json << SummaryJson(summary, wall);
     json.close();
     if (!json) {
@@ -168,6 +176,9 @@ int RunSim(const SimOptions& options) {
                    options.jsonFile.string().c_str());
       return 2;
     }
+  } else if (wantJson && !jsonWasThere) {
+    std::error_code ignored;  // the empty file this run made
+    std::filesystem::remove(options.jsonFile, ignored);
   }
   if (!ok) {
     std::fprintf(stderr, "ringpaw sim: %s\n", error.c_str());
