@@ -65,17 +65,15 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
     renderer.sharedMaterial = Material("Platform " + content.id, engine::Color::White());
   }
 
-  // Over the whole top and a ring's width past the edge: a cat whose ground checker leaves
-  // this volume has left the map. Reaching past the edge lets a cat whose ring still hangs
-  // over it tip off before it counts as fallen. The volume is a box around the outline, so a
-  // shape with notches keeps cats over its gaps a moment longer; the fall still comes as
-  // they drop through.
+  // The map itself is the "Map" volume: the walkable top again, as a trigger. A cat's ground
+  // checker overlaps it while the cat is over the top, whatever the platform's shape, and
+  // leaves it once the cat is past the edge (a box around the outline would keep a cat
+  // hovering over its corners forever).
   engine::GameObject& volume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
   volume.tag = "Map";
-  auto& mapTrigger = volume.AddComponent<engine::BoxCollider>();
+  auto& mapTrigger = volume.AddComponent<engine::MeshCollider>();
   mapTrigger.isTrigger = true;
-  mapTrigger.center = {0.f, 0.25f, 0.f};
-  mapTrigger.size = {2.f * (content.size + 0.5f), 1.5f, 2.f * (content.size + 0.5f)};
+  mapTrigger.sharedMesh = platformCollider.sharedMesh;
 
   engine::GameObject& zone = Child(scene, root, "EliminateZone", {0.f, -8.f, 0.f});
   zone.tag = "Eliminate";

@@ -110,9 +110,11 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   weakSpotTrigger.isTrigger = true;
   weakSpotTrigger.radius = 0.2f;
   engine::GameObject& groundChecker = Child(scene, root, "GroundChecker", {0.f, 0.05f, 0.f});
+  // Reaches a little below and above the ring's foot, so a hop over the top does not count
+  // as leaving the map.
   auto& groundTrigger = groundChecker.AddComponent<engine::SphereCollider>();
   groundTrigger.isTrigger = true;
-  groundTrigger.radius = 0.1f;
+  groundTrigger.radius = 0.25f;
 
   engine::GameObject& hit = Child(scene, root, "HitParticle");
   auto& hitParticles = hit.AddComponent<engine::ParticleSystem>();
