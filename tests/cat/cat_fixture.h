@@ -13,6 +13,7 @@
 #include "cat/bonkling.h"
 #include "core/game_manager.h"
 #include "support/game_fixture.h"
+#include "support/table_cases.h"
 
 namespace engine {
 class Text;
@@ -25,20 +26,9 @@ inline constexpr float kMapHalfSize = 15.f;  // the platform and the "Map" volum
 inline constexpr float kLedgeWestEnd = -35.f;
 inline constexpr float kZoneTop = -2.5f;
 
-// Table cases print as their name (test files bring this in with `using cattest::PrintTo`).
-template <typename Case>
-requires requires(const Case& c) {
-  std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
+// Table cases print and are named by their `name` field.
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 class CatTest : public testsupport::GameFixture {
  protected:

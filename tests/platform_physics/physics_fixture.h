@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/physics_world.h"
+#include "support/table_cases.h"
 
 namespace engine::physics::testing {
 
@@ -31,23 +32,9 @@ inline BodyDesc Placed(BodyKind kind, glm::vec3 position) {
   return {.position = position, .kind = kind, .useGravity = kind == BodyKind::Dynamic};
 }
 
-// Table cases print as their `name` (bring it into a test file's namespace with a using
-// declaration), not as raw bytes.
-template <typename Case>
-requires requires(const Case& c) {
-  std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
-
-// Names table cases after their `name` field.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-    return param.param.name;
-  }
-};
+// Table cases print and are named by their `name` field.
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 class PhysicsTest : public ::testing::Test {
  public:  // table cases reach the fixture through lambdas

@@ -19,6 +19,7 @@
 #include "platform/simulation/scene_navigation.h"
 #include "platform/simulation/scene_physics.h"
 #include "platform/simulation/simulation.h"
+#include "support/table_cases.h"
 
 namespace engine::testing {
 
@@ -47,20 +48,9 @@ class Listener : public Behaviour {
   }
 };
 
-// Table cases print as their name.
-template <typename Case>
-requires requires(const Case& c) {
-  std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
+// Table cases print and are named by their `name` field.
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 class SimulationTest : public ::testing::Test {
  public:                                  // table cases reach the fixture through lambdas
