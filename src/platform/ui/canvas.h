@@ -1,5 +1,7 @@
 #pragma once
 // The root of an interface tree, its scaler and the groups that fade or lock parts of it.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -33,6 +35,10 @@ class Canvas final : public Behaviour {
 
   void Awake() override;
   void VisitFields(FieldVisitor& v) override;
+
+  // A world-space canvas's layout inputs when it last settled (see SettleCanvas); never
+  // copied, so a copy settles afresh.
+  NotCopied<std::uint64_t> settledFingerprint;
 };
 
 // Decides how many screen pixels a canvas unit is, so one layout fits many screens.

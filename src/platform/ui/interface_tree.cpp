@@ -1,11 +1,16 @@
 #include "platform/ui/interface_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "platform/core/scene.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace engine {
 
@@ -48,6 +53,92 @@ void Walk(GameObject& object, CanvasGroupState inherited, bool isRoot,
     Walk(child->gameObject(), state, false, visit);
 }
 
+// Folds values into a hash (FNV-1a over their bytes).
+class Fingerprint {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+  }
+  void Add(const std::string& text) {
+    Add(text.size());
+    for (unsigned char c : text) hash_ = (hash_ ^ c) * 1099511628211ull;
+  }
+  std::uint64_t value() const { return hash_ == 0 ? 1 : hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// Everything of a subtree that its layout reads or writes: rectangles, Transforms, texts,
+// pictures, layout settings and which objects are on. Equal before and after a frame means
+// settling it again would change nothing.
+void AddLayoutInputs(GameObject& object, Fingerprint& f) {
+  f.Add(object.activeSelf());
+  if (!object.activeSelf()) return;
+  const Transform& t = object.transform();
+  f.Add(t.localPosition());
+  f.Add(t.localRotation());
+  f.Add(t.localScale());
+  if (const RectTransform* r = object.GetComponent<RectTransform>()) {
+    f.Add(r->anchorMin);
+    f.Add(r->anchorMax);
+    f.Add(r->anchoredPosition);
+    f.Add(r->sizeDelta);
+    f.Add(r->pivot);
+  }
+  if (const Text* text = object.GetComponent<Text>()) {
+    f.Add(text->text);
+    f.Add(text->fontSize);
+    f.Add(text->fontStyle);
+    f.Add(text->richText);
+    f.Add(text->alignment);
+    f.Add(text->horizontalOverflow);
+    f.Add(text->verticalOverflow);
+    f.Add(text->lineSpacing);
+    f.Add(text->enabled());
+  }
+  if (const Image* image = object.GetComponent<Image>()) {
+    f.Add(image->sprite.get());
+    f.Add(image->preserveAspect);
+    f.Add(image->enabled());
+  }
+  if (const LayoutElement* e = object.GetComponent<LayoutElement>()) {
+    f.Add(e->ignoreLayout);
+    f.Add(e->minWidth);
+    f.Add(e->minHeight);
+    f.Add(e->preferredWidth);
+    f.Add(e->preferredHeight);
+    f.Add(e->flexibleWidth);
+    f.Add(e->flexibleHeight);
+    f.Add(e->enabled());
+  }
+  for (const HorizontalOrVerticalLayoutGroup* g : object.GetComponents<HorizontalOrVerticalLayoutGroup>()) {
+    f.Add(g->padding);
+    f.Add(g->childAlignment);
+    f.Add(g->spacing);
+    f.Add(g->childForceExpandWidth);
+    f.Add(g->childForceExpandHeight);
+    f.Add(g->childControlWidth);
+    f.Add(g->childControlHeight);
+    f.Add(g->enabled());
+  }
+  if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>()) {
+    f.Add(fitter->horizontalFit);
+    f.Add(fitter->verticalFit);
+    f.Add(fitter->enabled());
+  }
+  f.Add(t.childCount());
+  for (Transform* child : t.children()) AddLayoutInputs(child->gameObject(), f);
+}
+
+std::uint64_t LayoutFingerprint(Canvas& root) {
+  Fingerprint f;
+  AddLayoutInputs(root.gameObject(), f);
+  return f.value();
+}
+
 }  // namespace
 
 std::vector<Canvas*> RootCanvasesInDrawOrder(Scene& scene, bool includeDisabled) {
@@ -67,6 +158,13 @@ void WalkCanvas(Canvas& root, const std::function<void(const InterfaceVisit&)>& 
 }
 
 void SettleCanvas(Canvas& root) {
+  // A label floating over a cat settles every frame though it rarely changes; and there is
+  // one per cat. Unchanged since it last settled, it is skipped. (Screen canvases settle
+  // every frame: their size follows the screen and their buttons' looks follow the pointer.)
+  const bool worldSpace = root.renderMode == Canvas::RenderMode::kWorldSpace;
+  if (worldSpace && root.settledFingerprint.value != 0 &&
+      LayoutFingerprint(root) == root.settledFingerprint.value)
+    return;
   RectTransform& rect = RectTransformOf(root.gameObject());
   // First take in Transforms the game moved itself, then lay out, then mirror the result.
   rect.RefreshSubtree();
@@ -75,6 +173,7 @@ void SettleCanvas(Canvas& root) {
     for (Selectable* selectable : visit.object.GetComponents<Selectable>())
       selectable->ApplyTransition();
   });
+  if (worldSpace) root.settledFingerprint.value = LayoutFingerprint(root);
 }
 
 void SettleInterface(Scene& scene) {
