@@ -169,6 +169,11 @@ bool ScenePhysics::Impl::Wanted(const BodyEntry& body) const {
 void ScenePhysics::Impl::UpdateStructure() {
   if (purgeDue) Purge();
   for (const auto& entry : colliders) {
+    // Switched-off cats (templates, roster copies, the bot pool) are most of the colliders
+    // of a scene and none is in the world: they are looked at again once they come on.
+    if (entry->collider && entry->body && !entry->body->handle &&
+        !entry->collider->gameObject().activeInHierarchy())
+      continue;
     Assign(*entry);
     const Transform& frame = entry->body->owner->transform();
     simulation::ColliderGeometry geometry = simulation::DescribeCollider(*entry->collider, frame);
