@@ -1,13 +1,12 @@
 #include "content/cat_template.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "behaviours/timed_object_disabler.h"
 #include "cat/critical_hit_spot.h"
 #include "cat/ground_checker.h"
 #include "content/procedural/arena_meshes.h"
+#include "content/procedural/sprites.h"
 #include "content/ui_builder.h"
 #include "platform/ui/layout.h"
 #include "platform/components/media_components.h"
@@ -33,29 +32,10 @@ engine::SharedMaterial Tinted(const std::string& name, engine::Color color) {
   return material;
 }
 
-// A soft-edged white band, tinted with the player's colour under the player's cat.
-engine::SharedImage RingSprite() {
-  static const engine::SharedImage ring = [] {
-    auto image = std::make_shared<engine::ImageData>();
-    image->name = "PlayerRing";
-    image->width = image->height = 128;
-    image->rgba.resize(128 * 128 * 4);
-    for (int y = 0; y < 128; ++y) {
-      for (int x = 0; x < 128; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) / 64.f - 1.f;
-        const float dy = (static_cast<float>(y) + 0.5f) / 64.f - 1.f;
-        const float r = std::sqrt(dx * dx + dy * dy);
-        // Opaque between 0.78 and 0.95 of the radius, fading over a pixel or so each side.
-        const float edge = 1.5f / 64.f;
-        const float inner = std::clamp((r - 0.78f) / edge + 0.5f, 0.f, 1.f);
-        const float outer = std::clamp((0.95f - r) / edge + 0.5f, 0.f, 1.f);
-        const std::size_t i = static_cast<std::size_t>(y * 128 + x) * 4;
-        image->rgba[i] = image->rgba[i + 1] = image->rgba[i + 2] = 255;
-        image->rgba[i + 3] = static_cast<std::uint8_t>(255.f * inner * outer);
-      }
-    }
-    return engine::SharedImage(std::move(image));
-  }();
+// Tinted with the player's colour under the player's cat.
+engine::SharedImage PlayerRingSprite() {
+  static const engine::SharedImage ring =
+      std::make_shared<const engine::ImageData>(procedural::RingSprite());
   return ring;
 }
 
@@ -101,7 +81,7 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   engine::GameObject& marker = Child(scene, root, "MainCharacterRing", {0.f, 0.02f, 0.f});
   auto& markerRenderer = marker.AddComponent<engine::SpriteRenderer>();
   markerRenderer.size = engine::Vector2(2.6f * kRingRadius);
-  markerRenderer.sprite = RingSprite();
+  markerRenderer.sprite = PlayerRingSprite();
   marker.SetActive(false);
 
   // The weak spot sits at the back of the ring; the ground checker under its middle.

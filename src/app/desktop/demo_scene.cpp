@@ -36,6 +36,19 @@ void WindOutward(MeshData& mesh) {
   }
 }
 
+namespace {
+// Two triangles per cell of a (rings + 1) x (segments + 1) grid of vertices.
+void AddGridTriangles(MeshData& mesh, int rings, int segments) {
+  const auto row = static_cast<std::uint32_t>(segments + 1);
+  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+      const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
+      mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    }
+  }
+}
+}  // namespace
+
 SharedMesh MakeBox(glm::vec3 size, glm::vec4 color) {
   auto mesh = std::make_shared<MeshData>();
   mesh->name = "box";
@@ -76,13 +89,7 @@ SharedMesh MakeSphere(float radius, int rings, int segments, glm::vec4 color) {
       mesh->colors.push_back(color);
     }
   }
-  const auto row = static_cast<std::uint32_t>(segments + 1);
-  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r) {
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-      const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
-    }
-  }
+  AddGridTriangles(*mesh, rings, segments);
   WindOutward(*mesh);
   return mesh;
 }
@@ -102,13 +109,7 @@ SharedMesh MakeTorus(float radius, float tube, int rings, int segments) {
       mesh->uvs.push_back({static_cast<float>(r) / rings, static_cast<float>(s) / segments});
     }
   }
-  const auto row = static_cast<std::uint32_t>(segments + 1);
-  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r) {
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-      const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
-    }
-  }
+  AddGridTriangles(*mesh, rings, segments);
   WindOutward(*mesh);
   return mesh;
 }

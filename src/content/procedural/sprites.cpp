@@ -282,6 +282,13 @@ engine::ImageData CircleSprite(int size) {
   return canvas.ToImage("circle");
 }
 
+engine::ImageData RingSprite(int size) {
+  size = SafeSize(size);
+  Canvas canvas(size, size, kGrid, kGrid);
+  canvas.Fill(Ring(kCentre, 32.0f * 0.865f, 32.0f * 0.085f), kWhiteInk);
+  return canvas.ToImage("ring");
+}
+
 int PanelSliceBorder(int size) {
   return static_cast<int>(std::lround(static_cast<float>(kPanelSliceBorder) *
                                       static_cast<float>(SafeSize(size)) / kGrid));

@@ -29,6 +29,10 @@ engine::ImageData Icon(IconKind kind, int size = kIconSize);
 // A white disc filling the square, for round badges and dots.
 engine::ImageData CircleSprite(int size = kIconSize);
 
+// A white band round the edge of the square (0.78 to 0.95 of its half-width), for the marker
+// under the player's cat.
+engine::ImageData RingSprite(int size = 128);
+
 // A white rounded rectangle for nine-slice panels and buttons: corners of `PanelSliceBorder`
 // pixels (at the default size), and rows and columns between the borders all alike so the
 // middle stretches without seams.
