@@ -8,7 +8,7 @@
 #include "platform/services/application.h"
 #include "platform/services/player_prefs.h"
 #include "platform/services/random.h"
-#include "platform/simulation/simulation.h"
+#include "platform/scene_bridge/scene_bridge.h"
 #include "platform/ui/event_system.h"
 
 namespace app {
@@ -47,7 +47,7 @@ bool LoadGameContent() {
 }
 
 void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& firstScene) {
-  engine::InstallSimulation(scene);
+  engine::InstallSceneBridge(scene);
   engine::EventSystem::Install(scene);
   scene.RegisterSceneBuilder("Main", [withMeshes](engine::Scene& s) {
     if (LoadGameContent()) content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes});

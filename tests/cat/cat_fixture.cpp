@@ -5,13 +5,13 @@
 #include "content/cat_template.h"
 #include "content/procedural/platform_mesh.h"
 #include "platform/components/nav_components.h"
-#include "platform/simulation/simulation.h"
+#include "platform/scene_bridge/scene_bridge.h"
 #include "platform/ui/text.h"
 
 namespace cattest {
 
 CatTest::CatTest() {
-  engine::InstallSimulation(scene());
+  engine::InstallSceneBridge(scene());
 
   engine::GameObject& arena = scene().CreateGameObject("Arena");
   surface = &arena.AddComponent<engine::NavMeshSurface>();

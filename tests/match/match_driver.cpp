@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/simulation/simulation.h"
+#include "platform/scene_bridge/scene_bridge.h"
 #include "platform/ui/pointer_events.h"
 
 namespace testsupport {
@@ -23,7 +23,7 @@ std::string Describe(const Bonkling& cat) {
 
 MatchDriver::MatchDriver(engine::HeadlessRunner& runner, const MatchSceneSpec& spec)
     : runner_(runner) {
-  engine::InstallSimulation(runner_.scene());
+  engine::InstallSceneBridge(runner_.scene());
   built_ = BuildMatchScene(runner_.scene(), spec);
   runner_.RunFor(1.0);
 }

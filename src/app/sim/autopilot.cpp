@@ -10,7 +10,7 @@
 #include "core/game_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/simulation/scene_navigation.h"
+#include "platform/scene_bridge/scene_navigation.h"
 
 namespace app::sim {
 

@@ -1,14 +1,14 @@
 // How a collider is described to the world: placement inside its body composed from local
 // transforms, child scale folded into the shape, the body's own scale left to SetScale.
-#include "platform/simulation/collider_description.h"
+#include "platform/scene_bridge/collider_description.h"
 
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <variant>
 
-#include "platform_simulation/simulation_fixture.h"
+#include "platform_scene_bridge/scene_bridge_fixture.h"
 
-namespace engine::simulation {
+namespace engine::scene_bridge {
 namespace {
 
 using engine::testing::PrintTo;  // table cases print as their names
@@ -135,4 +135,4 @@ TEST(ColliderDescription, ToTheWorldKeepsIdShapeAndSwitch) {
 }
 
 }  // namespace
-}  // namespace engine::simulation
+}  // namespace engine::scene_bridge

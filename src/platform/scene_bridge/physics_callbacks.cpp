@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "platform/core/game_object.h"
-#include "platform/simulation/scene_physics.h"
-#include "platform/simulation/scene_physics_impl.h"
+#include "platform/scene_bridge/scene_physics.h"
+#include "platform/scene_bridge/scene_physics_impl.h"
 
 namespace engine {
 
-using simulation::BodyEntry;
-using simulation::ColliderEntry;
+using scene_bridge::BodyEntry;
+using scene_bridge::ColliderEntry;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/components/physics_components.h"
 #include "platform/physics/physics_world.h"
 
-namespace engine::simulation {
+namespace engine::scene_bridge {
 
 enum class ShapeKind { kNone, kBox, kSphere, kCapsule, kMesh };
 
@@ -37,4 +37,4 @@ ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bod
 // The world's description of that geometry (a mesh's triangles are copied here).
 physics::ColliderDesc ToColliderDesc(const ColliderGeometry& geometry, int id, bool enabled);
 
-}  // namespace engine::simulation
+}  // namespace engine::scene_bridge

@@ -1,4 +1,4 @@
-#include "platform/simulation/scene_navigation.h"
+#include "platform/scene_bridge/scene_navigation.h"
 
 #include <algorithm>
 #include <glm/mat3x3.hpp>
@@ -10,7 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
-#include "platform/simulation/scene_physics.h"
+#include "platform/scene_bridge/scene_physics.h"
 
 namespace engine {
 namespace {

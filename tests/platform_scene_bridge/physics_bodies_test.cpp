@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/time.h"
-#include "platform_simulation/simulation_fixture.h"
+#include "platform_scene_bridge/scene_bridge_fixture.h"
 
 namespace engine::testing {
 namespace {
@@ -344,7 +344,7 @@ TEST_F(BodyTest, SameSceneTwiceGivesBitIdenticalPositions) {
   auto run = [] {
     HeadlessRunner local(SimulationTest::kFrame);
     Scene& scene = local.scene();
-    InstallSimulation(scene);
+    InstallSceneBridge(scene);
     GameObject& floor = scene.CreateGameObject("Floor");
     floor.transform().SetPosition({0.f, -0.5f, 0.f});
     floor.AddComponent<BoxCollider>().size = {20.f, 1.f, 20.f};

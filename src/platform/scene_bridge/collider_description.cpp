@@ -1,11 +1,11 @@
-#include "platform/simulation/collider_description.h"
+#include "platform/scene_bridge/collider_description.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
 
-namespace engine::simulation {
+namespace engine::scene_bridge {
 namespace {
 
 physics::Axis AxisOf(int direction) {
@@ -98,4 +98,4 @@ physics::ColliderDesc ToColliderDesc(const ColliderGeometry& g, int id, bool ena
   return desc;
 }
 
-}  // namespace engine::simulation
+}  // namespace engine::scene_bridge

@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 
-#include "platform_simulation/simulation_fixture.h"
+#include "platform_scene_bridge/scene_bridge_fixture.h"
 
 namespace engine::testing {
 namespace {

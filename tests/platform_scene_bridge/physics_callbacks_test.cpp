@@ -2,7 +2,7 @@
 // behaviour may do to the scene while they are being delivered.
 #include <functional>
 
-#include "platform_simulation/simulation_fixture.h"
+#include "platform_scene_bridge/scene_bridge_fixture.h"
 
 namespace engine::testing {
 namespace {

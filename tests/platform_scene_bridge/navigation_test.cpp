@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <memory>
 
-#include "platform_simulation/simulation_fixture.h"
+#include "platform_scene_bridge/scene_bridge_fixture.h"
 
 namespace engine::testing {
 namespace {

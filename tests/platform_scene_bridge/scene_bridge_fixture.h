@@ -16,9 +16,9 @@
 #include "platform/core/headless_runner.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/log.h"
-#include "platform/simulation/scene_navigation.h"
-#include "platform/simulation/scene_physics.h"
-#include "platform/simulation/simulation.h"
+#include "platform/scene_bridge/scene_navigation.h"
+#include "platform/scene_bridge/scene_physics.h"
+#include "platform/scene_bridge/scene_bridge.h"
 #include "support/table_cases.h"
 
 namespace engine::testing {
@@ -56,7 +56,7 @@ class SimulationTest : public ::testing::Test {
  public:                                  // table cases reach the fixture through lambdas
   static constexpr double kFrame = 0.02;  // one fixed step per frame
 
-  SimulationTest() { InstallSimulation(scene()); }
+  SimulationTest() { InstallSceneBridge(scene()); }
   // Tests that expect an error check the log and clear it.
   void TearDown() override { EXPECT_EQ(log.Count(LogLevel::kError), 0u) << FirstError(); }
 

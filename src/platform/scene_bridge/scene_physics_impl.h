@@ -1,15 +1,15 @@
 #pragma once
-// Internal to src/platform/simulation: what ScenePhysics keeps about the scene's bodies and
+// Internal to src/platform/scene_bridge: what ScenePhysics keeps about the scene's bodies and
 // colliders. Shared by scene_physics.cpp (structure and step) and physics_callbacks.cpp
 // (callbacks and ray casts).
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/simulation/collider_description.h"
-#include "platform/simulation/scene_physics.h"
+#include "platform/scene_bridge/collider_description.h"
+#include "platform/scene_bridge/scene_physics.h"
 
-namespace engine::simulation {
+namespace engine::scene_bridge {
 
 struct BodyEntry;
 
@@ -44,7 +44,7 @@ struct BodyEntry {
   int constraints = kConstraintsNone;
 };
 
-}  // namespace engine::simulation
+}  // namespace engine::scene_bridge
 
 namespace engine {
 
@@ -57,30 +57,30 @@ struct ScenePhysics::Impl {
   void RegisterBody(Rigidbody& rigidbody);
   void RegisterCollider(Collider& collider);
   void Unregister(Component& component);
-  simulation::BodyEntry* RigidEntryOf(const GameObject& object) const;
-  simulation::ColliderEntry* FindCollider(int id) const;
+  scene_bridge::BodyEntry* RigidEntryOf(const GameObject& object) const;
+  scene_bridge::ColliderEntry* FindCollider(int id) const;
 
   // --- the step (scene_physics.cpp) ---
   void UpdateStructure();
   void Purge();
-  simulation::BodyEntry& OwnerEntryFor(simulation::ColliderEntry& entry);
-  void Assign(simulation::ColliderEntry& entry);
-  bool Wanted(const simulation::BodyEntry& body) const;
-  void CreateInWorld(simulation::BodyEntry& body);
-  void RemoveFromWorld(simulation::BodyEntry& body);
-  void PushState(simulation::BodyEntry& body);
-  void PullState(simulation::BodyEntry& body);
+  scene_bridge::BodyEntry& OwnerEntryFor(scene_bridge::ColliderEntry& entry);
+  void Assign(scene_bridge::ColliderEntry& entry);
+  bool Wanted(const scene_bridge::BodyEntry& body) const;
+  void CreateInWorld(scene_bridge::BodyEntry& body);
+  void RemoveFromWorld(scene_bridge::BodyEntry& body);
+  void PushState(scene_bridge::BodyEntry& body);
+  void PullState(scene_bridge::BodyEntry& body);
 
   // --- callbacks and queries (physics_callbacks.cpp) ---
   void Dispatch();
-  bool Usable(const simulation::ColliderEntry& entry) const;
+  bool Usable(const scene_bridge::ColliderEntry& entry) const;
 
   Scene& scene;
   physics::PhysicsWorld world;
-  std::vector<std::unique_ptr<simulation::ColliderEntry>> colliders;  // by id
-  std::vector<std::unique_ptr<simulation::BodyEntry>> bodies;         // creation order
+  std::vector<std::unique_ptr<scene_bridge::ColliderEntry>> colliders;  // by id
+  std::vector<std::unique_ptr<scene_bridge::BodyEntry>> bodies;         // creation order
   // Objects that carry a Rigidbody, sorted by address: lookups only, never iterated.
-  std::vector<std::pair<const GameObject*, simulation::BodyEntry*>> rigidOwners;
+  std::vector<std::pair<const GameObject*, scene_bridge::BodyEntry*>> rigidOwners;
   int nextColliderId = 1;
   bool purgeDue = false;
 

@@ -1,4 +1,4 @@
-#include "platform/simulation/scene_physics.h"
+#include "platform/scene_bridge/scene_physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
-#include "platform/simulation/scene_physics_impl.h"
+#include "platform/scene_bridge/scene_physics_impl.h"
 
 namespace engine {
 
-using simulation::BodyEntry;
-using simulation::ColliderEntry;
+using scene_bridge::BodyEntry;
+using scene_bridge::ColliderEntry;
 
 namespace {
 
@@ -176,7 +176,7 @@ void ScenePhysics::Impl::UpdateStructure() {
       continue;
     Assign(*entry);
     const Transform& frame = entry->body->owner->transform();
-    simulation::ColliderGeometry geometry = simulation::DescribeCollider(*entry->collider, frame);
+    scene_bridge::ColliderGeometry geometry = scene_bridge::DescribeCollider(*entry->collider, frame);
     if (geometry != entry->geometry) {
       entry->geometry = std::move(geometry);
       entry->body->rebuild = true;
@@ -198,7 +198,7 @@ void ScenePhysics::Impl::UpdateStructure() {
     body->rebuild = false;
   }
   for (const auto& entry : colliders) {
-    if (!entry->body->handle || entry->geometry.kind == simulation::ShapeKind::kNone) continue;
+    if (!entry->body->handle || entry->geometry.kind == scene_bridge::ShapeKind::kNone) continue;
     const bool enabled = WantsEnabled(*entry->collider);
     if (enabled == entry->sentEnabled) continue;
     world.SetColliderEnabled(entry->id, enabled);
@@ -209,10 +209,10 @@ void ScenePhysics::Impl::UpdateStructure() {
 void ScenePhysics::Impl::CreateInWorld(BodyEntry& body) {
   descScratch.clear();
   for (ColliderEntry* member : body.members) {
-    if (member->geometry.kind == simulation::ShapeKind::kNone) continue;
+    if (member->geometry.kind == scene_bridge::ShapeKind::kNone) continue;
     member->sentEnabled = WantsEnabled(*member->collider);
     descScratch.push_back(
-        simulation::ToColliderDesc(member->geometry, member->id, member->sentEnabled));
+        scene_bridge::ToColliderDesc(member->geometry, member->id, member->sentEnabled));
   }
   const Transform& transform = body.owner->transform();
   physics::BodyDesc desc;
