@@ -1,6 +1,7 @@
 // The world around the game: saved records, the wall clock, and a restart that reopens the
 // saved data from disk as a relaunch would.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 
@@ -42,6 +43,27 @@ const AnswerCase kPrefsSession[] = {
 
 TEST_F(DriveTest, PrefsReadAndWriteTheSavedRecordsOfEveryType) {
   for (const AnswerCase& c : kPrefsSession) EXPECT_EQ(Run(c.command), c.answer) << c.command;
+}
+
+TEST_F(DriveTest, AChangeThatDidNotReachTheFileIsAnsweredWithAnError) {
+  UseDataDirectory();
+  EXPECT_EQ(Run("prefs set kept before"), "ok");
+  // Another process holds the write lock for longer than the store waits.
+  sqlite3* outside = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDirectory() / "playerprefs.sqlite").c_str(), &outside), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(outside, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (const char* change : {"prefs set name Tom", "prefs set-int coins 3",
+                             "prefs set-float volume 0.5", "prefs delete kept", "prefs delete-all"}) {
+    const std::string answer = Run(change);
+    EXPECT_EQ(answer.rfind("error kept in memory, not saved: ", 0), 0u) << change << " -> " << answer;
+    EXPECT_NE(answer.find("locked"), std::string::npos) << answer;
+  }
+  sqlite3_exec(outside, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(outside);
+  EXPECT_EQ(Run("prefs set name Lion"), "ok");
+  EXPECT_EQ(Run("restart"), "ok");
+  EXPECT_EQ(Value("prefs keys"), "[name]");
+  EXPECT_EQ(Value("prefs get name"), "Lion");
 }
 
 TEST_F(DriveTest, PrefsSetWritesWhatTheGameReads) {

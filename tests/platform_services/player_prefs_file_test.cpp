@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -182,17 +183,119 @@ TEST_F(PlayerPrefsFileTest, AFailedWriteIsLoggedKeptAndSavedByTheNextWriteThatWo
     EXPECT_TRUE(log_.Contains(LogLevel::kError, "locked"));
     EXPECT_EQ(PlayerPrefs::GetString("player"), "Tiger|");
     EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+    EXPECT_NE(PlayerPrefs::UnsavedReason().find("locked"), std::string::npos)
+        << PlayerPrefs::UnsavedReason();
     ASSERT_TRUE(outside.Exec("ROLLBACK"));
   }
   log_.Clear();
   PlayerPrefs::SetInt("coins", 5);
   EXPECT_EQ(log_.Count(LogLevel::kError), 0u);
+  EXPECT_EQ(PlayerPrefs::UnsavedReason(), "");
   PlayerPrefs::Close();
 
   ASSERT_TRUE(PlayerPrefs::Open(File()));
   EXPECT_EQ(PlayerPrefs::GetString("player"), "Tiger|");
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
   EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+}
+
+TEST_F(PlayerPrefsFileTest, TheRetryAfterAFailedWriteKeepsRowsAnotherProcessWrote) {
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  PlayerPrefs::SetString("mine", "a");
+  PlayerPrefs::SetString("gone", "x");
+  Outside outside(File());
+  ASSERT_TRUE(outside.Exec("BEGIN EXCLUSIVE"));
+  PlayerPrefs::SetString("player", "Tiger|");
+  PlayerPrefs::DeleteKey("gone");
+  ASSERT_TRUE(outside.Exec("ROLLBACK"));
+  // Another copy of the game (or a tool) writes while this one is behind.
+  ASSERT_TRUE(outside.Exec("INSERT INTO prefs VALUES ('theirs', 2, 'b')"));
+  ASSERT_TRUE(outside.Exec("UPDATE prefs SET value = 'changed' WHERE key = 'mine'"));
+
+  PlayerPrefs::SetInt("coins", 5);
+  EXPECT_EQ(PlayerPrefs::UnsavedReason(), "");
+  EXPECT_EQ(outside.Text("SELECT value FROM prefs WHERE key = 'theirs'"), "b");
+  // A key this process did not change since its last saved write is not written again.
+  EXPECT_EQ(outside.Text("SELECT value FROM prefs WHERE key = 'mine'"), "changed");
+  EXPECT_EQ(outside.Text("SELECT value FROM prefs WHERE key = 'player'"), "Tiger|");
+  EXPECT_EQ(outside.Text("SELECT value FROM prefs WHERE key = 'coins'"), "5");
+  EXPECT_EQ(outside.Text("SELECT count(*) FROM prefs WHERE key = 'gone'"), "0");
+}
+
+TEST_F(PlayerPrefsFileTest, AFileThatCanOnlyBeReadStillShowsWhatItsLogHolds) {
+  // A run killed after its sets leaves them in the write-ahead log, not yet in the file.
+  const auto killAfterSaving = [this] {
+    std::filesystem::remove_all(File().parent_path());
+    const ChildResult child = RunInChild(
+        [&] {
+          if (!PlayerPrefs::Open(File())) return std::string("child could not open the file");
+          PlayerPrefs::SetString("player", "Tiger|120|");
+          PlayerPrefs::SetInt("coins", 42);
+          return std::string();
+        },
+        ChildOptions{.killAfterBody = true});
+    EXPECT_EQ(child.report, "");
+    std::filesystem::path log = File();
+    log += "-wal";
+    EXPECT_GT(std::filesystem::file_size(log), 0u) << "the sets should still be in the log";
+  };
+
+  {
+    SCOPED_TRACE("read-only folder and files");
+    killAfterSaving();
+    const std::filesystem::path folder = File().parent_path();
+    const ChildResult child = RunInChild(
+        [&] {
+          ChildChecks checks;
+          for (const auto& entry : std::filesystem::directory_iterator(folder))
+            ::chmod(entry.path().c_str(), 0444);
+          ::chmod(folder.c_str(), 0555);
+          std::string bytesBefore;
+          for (const auto& entry : std::filesystem::directory_iterator(folder))
+            bytesBefore += ReadFile(entry.path());
+          checks.Check(!PlayerPrefs::Open(File()), "Open should report that nothing is saved");
+          checks.Check(PlayerPrefs::GetString("player") == "Tiger|120|",
+                       "the string in the log should be read");
+          checks.Check(PlayerPrefs::GetInt("coins") == 42, "the int in the log should be read");
+          PlayerPrefs::Close();
+          std::string bytesAfter;
+          for (const auto& entry : std::filesystem::directory_iterator(folder))
+            bytesAfter += ReadFile(entry.path());
+          checks.Check(bytesAfter == bytesBefore, "the files should be unchanged");
+          return checks.failures();
+        },
+        ChildOptions{.unprivileged = true});
+    EXPECT_EQ(child.report, "");
+    EXPECT_EQ(child.exitCode, 0);
+  }
+  {
+    SCOPED_TRACE("another process holds the file locked at start-up, then lets go");
+    killAfterSaving();
+    auto outside = std::make_unique<Outside>(File());
+    ASSERT_TRUE(outside->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                              "INSERT INTO prefs VALUES ('theirs', 2, 'b'); COMMIT"));
+    log_.Clear();
+    EXPECT_FALSE(PlayerPrefs::Open(File()));
+    EXPECT_TRUE(log_.Contains(LogLevel::kError, File().string()));
+    EXPECT_EQ(PlayerPrefs::GetString("player"), "Tiger|120|");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 42);
+
+    PlayerPrefs::SetString("during", "lock");
+    EXPECT_NE(PlayerPrefs::UnsavedReason(), "");
+    outside.reset();  // the lock goes with the other process
+    log_.Clear();
+    PlayerPrefs::SetString("after", "lock");
+    EXPECT_EQ(PlayerPrefs::UnsavedReason(), "");
+    EXPECT_TRUE(PlayerPrefs::IsSaving());
+    EXPECT_EQ(log_.Count(LogLevel::kError), 0u);
+    PlayerPrefs::Close();
+
+    ASSERT_TRUE(PlayerPrefs::Open(File()));
+    EXPECT_EQ(PlayerPrefs::GetString("during"), "lock");
+    EXPECT_EQ(PlayerPrefs::GetString("after"), "lock");
+    EXPECT_EQ(PlayerPrefs::GetString("theirs"), "b");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 42);
+  }
 }
 
 TEST_F(PlayerPrefsFileTest, AReadOnlyFolderIsReportedAndTheGameRunsOnMemory) {
@@ -266,6 +369,12 @@ TEST_F(PlayerPrefsFileTest, AnUnusableFileIsReportedLeftAloneAndTheGameRunsOnMem
          // Page 2 is the table's root; a garbage page header makes it unreadable.
          for (std::size_t i = 4096; i < 4196; ++i) bytes[i] = '\xff';
          WriteFile(file, bytes);
+       }},
+      {"another program's database",
+       [](const std::filesystem::path& file) {
+         Outside outside(file);
+         ASSERT_TRUE(outside.Exec("CREATE TABLE scores (name TEXT, points INTEGER);"
+                                  "INSERT INTO scores VALUES ('a', 3)"));
        }},
       {"another program's table of that name",
        [](const std::filesystem::path& file) {

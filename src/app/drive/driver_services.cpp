@@ -22,6 +22,13 @@ std::optional<std::string> PrefText(const std::string& key) {
   return FormatFloat(PlayerPrefs::GetFloat(key));
 }
 
+// The answer to a change: ok only once it is in the file (or the in-memory store of a run
+// without one).
+std::string Saved() {
+  const std::string& reason = engine::PlayerPrefs::UnsavedReason();
+  return reason.empty() ? Ok() : Error("kept in memory, not saved: " + reason);
+}
+
 std::string Prefs(Driver::State&, const Command& c) {
   using engine::PlayerPrefs;
   const std::string& what = c[1];
@@ -36,7 +43,7 @@ std::string Prefs(Driver::State&, const Command& c) {
   }
   if (what == "delete-all") {
     PlayerPrefs::DeleteAll();
-    return Ok();
+    return Saved();
   }
   if (!hasKey) return usage((what + " KEY").c_str());
   if (what == "get") {
@@ -49,26 +56,26 @@ std::string Prefs(Driver::State&, const Command& c) {
   if (what == "delete") {
     if (c.size() != 3) return usage("delete KEY");
     PlayerPrefs::DeleteKey(key);
-    return Ok();
+    return Saved();
   }
   if (what == "set") {
     std::string error;
     const std::optional<std::string> value = ParseString(c.RestAfter(2), &error);
     if (!value) return Error(error);
     PlayerPrefs::SetString(key, *value);
-    return Ok();
+    return Saved();
   }
   if (what == "set-int") {
     const std::optional<int> value = c.size() == 4 ? ParseInt(c[3]) : std::nullopt;
     if (!value) return usage("set-int KEY WHOLE-NUMBER");
     PlayerPrefs::SetInt(key, *value);
-    return Ok();
+    return Saved();
   }
   if (what == "set-float") {
     const std::optional<float> value = c.size() == 4 ? ParseFloat(c[3]) : std::nullopt;
     if (!value) return usage("set-float KEY NUMBER");
     PlayerPrefs::SetFloat(key, *value);
-    return Ok();
+    return Saved();
   }
   return Error("prefs does get, set, set-int, set-float, has, delete, delete-all or keys");
 }

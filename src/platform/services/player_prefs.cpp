@@ -15,8 +15,16 @@ namespace {
 struct Store {
   prefs::ValueMap values;
   std::unique_ptr<prefs::Database> database;
-  // Set after a failed write: the file may lack changes, so the next write rewrites it whole.
-  bool fileBehind = false;
+  // What is set but not yet in the file; written, in one transaction, by the next write that
+  // works.
+  prefs::Changes unsaved;
+  // Set when the file could be read but not written at start-up: each change tries to open it
+  // for writing again (a lock released, a folder made writable).
+  std::filesystem::path retryFile;
+  // Why the last change did not reach the file; empty when everything set is saved.
+  std::string unsavedReason;
+  // When nothing can ever be saved this run (the file was refused), the reason why.
+  std::string refusedReason;
 };
 
 Store& TheStore() {
@@ -33,25 +41,51 @@ void ReportFailure(std::string_view what, std::string_view error) {
   Log::Error(line);
 }
 
-// Writes one change, or the whole store when an earlier write failed. key is null for
-// DeleteAll; value is null for a deletion.
+// Writes what is unsaved; false (with the reason kept) when it could not.
+bool Flush() {
+  Store& store = TheStore();
+  if (store.unsaved.empty()) return true;
+  std::string error;
+  if (!store.database && !store.retryFile.empty()) {
+    store.database = prefs::Database::OpenForWriting(store.retryFile, error);
+    if (store.database) {
+      store.retryFile.clear();
+      Log::Info("PlayerPrefs: the file can be written again; saving the changes kept in memory");
+    }
+  }
+  if (!store.database) {
+    if (store.retryFile.empty() && store.refusedReason.empty()) {
+      store.unsaved.Clear();  // never opened: an empty store in memory, nothing to save to
+      return true;
+    }
+    store.unsavedReason = error.empty() ? store.refusedReason : error;
+    return false;
+  }
+  if (!store.database->Apply(store.unsaved, error)) {
+    store.unsavedReason = std::move(error);
+    return false;
+  }
+  store.unsaved.Clear();
+  store.unsavedReason.clear();
+  return true;
+}
+
+// Records one change (key null for DeleteAll, value null for a deletion) and writes it with
+// whatever earlier changes are still unsaved.
 void WriteThrough(const std::string* key, const prefs::Value* value) {
   Store& store = TheStore();
-  if (!store.database) return;
-  std::string error;
-  bool saved = false;
-  if (store.fileBehind) {
-    saved = store.database->Rewrite(store.values, error);
-  } else if (key == nullptr) {
-    saved = store.database->DeleteAll(error);
+  if (key == nullptr) {
+    store.unsaved.Clear();
+    store.unsaved.deleteAll = true;
   } else if (value == nullptr) {
-    saved = store.database->Delete(*key, error);
+    store.unsaved.keys.insert_or_assign(*key, std::nullopt);
   } else {
-    saved = store.database->Write(*key, *value, error);
+    store.unsaved.keys.insert_or_assign(*key, *value);
   }
-  store.fileBehind = !saved;
-  if (!saved)
-    ReportFailure(key != nullptr ? "\"" + *key + "\"" : "the deletion of all keys", error);
+  const bool announced = !store.refusedReason.empty();  // a refused file was reported at open
+  if (!Flush() && !announced)
+    ReportFailure(key != nullptr ? "\"" + *key + "\"" : "the deletion of all keys",
+                  store.unsavedReason);
 }
 
 template <typename T, typename Input>
@@ -65,7 +99,7 @@ void SetValue(std::string_view key, Input&& input) {
                 .first;
   } else if (T* current = std::get_if<T>(&found->second)) {
     // The game saves whole records after most changes; an unchanged one need not cost a sync.
-    if (*current == input && !store.fileBehind) return;
+    if (*current == input && store.unsaved.empty()) return;
     *current = std::forward<Input>(input);  // a string reuses its buffer
   } else {
     found->second.template emplace<T>(std::forward<Input>(input));
@@ -89,7 +123,12 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   Store& store = TheStore();
   store.values = std::move(opened.values);
   store.database = std::move(opened.database);
-  return store.database && store.database->writable();
+  if (opened.retryWriting) {
+    store.retryFile = file;
+  } else if (!store.database) {
+    store.refusedReason = "nothing is saved this run: " + opened.problem;
+  }
+  return store.database != nullptr;
 }
 
 std::filesystem::path PlayerPrefs::DefaultFile() {
@@ -110,7 +149,10 @@ void PlayerPrefs::Close() {
   Store& store = TheStore();
   store.database.reset();
   store.values.clear();
-  store.fileBehind = false;
+  store.unsaved.Clear();
+  store.retryFile.clear();
+  store.unsavedReason.clear();
+  store.refusedReason.clear();
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -159,11 +201,12 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
-  Store& store = TheStore();
-  if (!store.database || !store.fileBehind) return;
-  std::string error;
-  store.fileBehind = !store.database->Rewrite(store.values, error);
-  if (store.fileBehind) ReportFailure("the preferences", error);
+  if (!Flush() && TheStore().refusedReason.empty())
+    ReportFailure("the preferences", TheStore().unsavedReason);
+}
+
+const std::string& PlayerPrefs::UnsavedReason() {
+  return TheStore().unsavedReason;
 }
 
 std::vector<std::string> PlayerPrefs::Keys() {
@@ -175,7 +218,7 @@ std::vector<std::string> PlayerPrefs::Keys() {
 }
 
 bool PlayerPrefs::IsSaving() {
-  return TheStore().database != nullptr && TheStore().database->writable();
+  return TheStore().database != nullptr;
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // touch the disk; each Set, DeleteKey and DeleteAll is written through to the SQLite file as
 // its own committed transaction, so a crash or power cut loses nothing that was set.
 // A write that fails is logged with its key and SQLite's reason; the value stays in memory,
-// the game goes on, and the next write that succeeds saves it too.
+// the game goes on, and the next write that succeeds saves it too. Only the keys this process
+// changed are ever written, so rows another process wrote to the same file are kept.
 // Main thread only, like the rest of the game.
 #include <filesystem>
 #include <string>
@@ -15,9 +16,10 @@ namespace engine {
 class PlayerPrefs {
  public:
   // Loads the file (creating it and its folder as needed) and saves every change to it.
-  // A damaged or unreadable file is reported once, left untouched, and the run keeps its
-  // preferences in memory (starting from whatever could still be read). True when changes
-  // will be saved.
+  // A damaged file, or one that is not ours, is reported once, left untouched, and the run
+  // keeps its preferences in memory (starting from whatever could still be read). A file that
+  // can be read but not written now (write-protected, locked) is read whole, and each change
+  // tries to open it for writing again. True when changes will be saved.
   static bool Open(const std::filesystem::path& file);
   // The file in Application::DataDirectory().
   static bool OpenDefault();
@@ -41,6 +43,10 @@ class PlayerPrefs {
   // Every change is committed as it is made, so there is nothing to flush; this only retries
   // a write that failed earlier.
   static void Save();
+
+  // Why the last change has not reached the file (it is kept in memory and written with the
+  // next change that can be); empty when everything set is saved.
+  static const std::string& UnsavedReason();
 
   // Every key, sorted (for the automation driver and debugging).
   static std::vector<std::string> Keys();

@@ -1,6 +1,7 @@
 #include "platform/services/prefs_database.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <climits>
 #include <cstring>
@@ -58,24 +59,6 @@ bool IsDamage(const Failure& failure) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// A URI for a read-only, immutable look at a file: every byte but the plain ones escaped.
-std::string ReadOnlyUri(const std::filesystem::path& file) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (unsigned char c : file.string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      uri.push_back(static_cast<char>(c));
-    } else {
-      uri.push_back('%');
-      uri.push_back(kHex[c >> 4]);
-      uri.push_back(kHex[c & 15]);
-    }
-  }
-  return uri + "?mode=ro&immutable=1";
-}
-
 }  // namespace
 
 struct Database::Connection {
@@ -83,12 +66,13 @@ struct Database::Connection {
   Statement upsert;
   Statement remove;
   Statement removeAll;
+  Statement begin;
+  Statement commit;
+  Statement rollback;
 
   ~Connection() {
     // Statements first: sqlite3_close refuses a connection with live statements.
-    upsert.Reset();
-    remove.Reset();
-    removeAll.Reset();
+    for (Statement* s : {&upsert, &remove, &removeAll, &begin, &commit, &rollback}) s->Reset();
     sqlite3_close(db);
   }
 
@@ -162,6 +146,9 @@ struct Database::Connection {
   Failure PrepareWrites() {
     if (Failure failure = Prepare(upsert, kUpsert)) return failure;
     if (Failure failure = Prepare(remove, kDelete)) return failure;
+    if (Failure failure = Prepare(begin, "BEGIN IMMEDIATE")) return failure;
+    if (Failure failure = Prepare(commit, "COMMIT")) return failure;
+    if (Failure failure = Prepare(rollback, "ROLLBACK")) return failure;
     return Prepare(removeAll, kDeleteAll);
   }
 };
@@ -180,43 +167,123 @@ Failure OpenConnection(const std::string& name, int flags, std::unique_ptr<Conne
   return {};
 }
 
-// Read-write set-up of a file. Everything that could refuse the file (damage, a foreign
-// table) is checked before the first write to it, so a refused file stays exactly as it was.
-Failure SetUpForWriting(Connection& connection, ValueMap& values) {
+// A store of ours holds the prefs table with exactly its three columns, or nothing at all yet
+// (a new or empty file). Anything else belongs to some other program.
+Failure CheckOurs(Connection& connection, bool* existing) {
+  std::string columns;
+  if (Failure failure = connection.Run(
+          "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') "
+          "ORDER BY cid)",
+          &columns)) {
+    return failure;
+  }
+  *existing = !columns.empty();
+  if (*existing) {
+    if (columns == "key,type,value") return {};
+    return Failure{SQLITE_NOTADB, "its prefs table has other columns (" + columns + ")"};
+  }
+  std::string others;
+  if (Failure failure = connection.Run("SELECT count(*) FROM sqlite_schema", &others)) {
+    return failure;
+  }
+  if (others != "0") return Failure{SQLITE_NOTADB, "it holds another program's tables"};
+  return {};
+}
+
+// Read-write set-up of a file. Everything that could refuse the file (damage, another
+// program's tables, write protection) is checked before the first write to it, so a refused
+// file stays exactly as it was. `values` (when given) gets what the file holds.
+Failure SetUpForWriting(Connection& connection, ValueMap* values) {
   // SQLite quietly opens a write-protected file for reading only; say so now, not at the first
   // Set.
   if (sqlite3_db_readonly(connection.db, "main") == 1) {
-    return Failure{SQLITE_READONLY, "the file is write-protected"};
+    return Failure{SQLITE_READONLY,
+                   std::string(sqlite3_errstr(SQLITE_READONLY)) + " (the file is write-protected)"};
   }
   std::string check;
   if (Failure failure = connection.Run("PRAGMA quick_check", &check)) return failure;
   if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + check};
-  std::string tables;
-  if (Failure failure = connection.Run(
-          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables)) {
-    return failure;
-  }
-  const bool existing = tables != "0";
-  if (existing) {
-    if (Failure failure = connection.Load(values)) return failure;
-    if (Failure failure = connection.PrepareWrites()) return failure;
+  bool existing = false;
+  if (Failure failure = CheckOurs(connection, &existing)) return failure;
+  if (existing && values != nullptr) {
+    if (Failure failure = connection.Load(*values)) return failure;
   }
   // WAL: a commit is one append to the log, and a crash mid-write leaves the last commit whole.
   // synchronous=FULL syncs the log on every commit, so a power cut loses nothing that was set
   // either (NORMAL would only survive a crash of the game). Sets are rare; the sync is cheap.
   if (Failure failure = connection.Run("PRAGMA journal_mode=WAL")) return failure;
   if (Failure failure = connection.Run("PRAGMA synchronous=FULL")) return failure;
-  if (existing) return {};
-  if (Failure failure = connection.Run(kCreateTable)) return failure;
+  if (!existing) {
+    if (Failure failure = connection.Run(kCreateTable)) return failure;
+  }
   return connection.PrepareWrites();
+}
+
+// A private folder that is removed with everything in it when this goes out of scope.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "ringpaw-prefs-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Reads a file we may not write (or not lock) through a copy of it and of its write-ahead log:
+// the copy replays the log, so every record committed before a crash is seen, and the file
+// itself is never touched. The shared-memory index is not copied; SQLite rebuilds it.
+Failure ReadThroughCopy(const std::filesystem::path& file, ValueMap& values) {
+  const ScratchFolder scratch;
+  if (scratch.path().empty()) return Failure{SQLITE_CANTOPEN, "no private folder to read a copy in"};
+  const std::filesystem::path copy = scratch.path() / "prefs.sqlite";
+  std::error_code ec;
+  std::filesystem::copy_file(file, copy, ec);
+  if (ec) return Failure{SQLITE_CANTOPEN, "cannot read the file: " + ec.message()};
+  std::filesystem::path log = file;
+  log += "-wal";
+  if (std::filesystem::exists(log, ec)) {
+    std::filesystem::path logCopy = copy;
+    logCopy += "-wal";
+    std::filesystem::copy_file(log, logCopy, ec);
+    if (ec) return Failure{SQLITE_CANTOPEN, "cannot read its log: " + ec.message()};
+  }
+  std::unique_ptr<Connection> reader;
+  if (Failure failure = OpenConnection(copy.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                       reader)) {
+    return failure;
+  }
+  return reader->Load(values);
 }
 
 }  // namespace
 
-Database::Database(std::unique_ptr<Connection> connection, bool writable)
-    : connection_(std::move(connection)), writable_(writable) {}
+Database::Database(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
 Database::~Database() = default;
+
+namespace {
+
+Failure OpenWritable(const std::filesystem::path& file, ValueMap* values,
+                     std::unique_ptr<Connection>& out) {
+  std::unique_ptr<Connection> connection;
+  Failure failure = OpenConnection(
+      file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, connection);
+  if (!failure) failure = SetUpForWriting(*connection, values);
+  if (!failure) out = std::move(connection);
+  return failure;
+}
+
+}  // namespace
 
 Database::OpenResult Database::OpenFile(const std::filesystem::path& file) {
   OpenResult result;
@@ -227,26 +294,29 @@ Database::OpenResult Database::OpenFile(const std::filesystem::path& file) {
   }
 
   std::unique_ptr<Connection> connection;
-  Failure failure = OpenConnection(
-      file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, connection);
-  if (!failure) failure = SetUpForWriting(*connection, result.values);
+  Failure failure = OpenWritable(file, &result.values, connection);
   if (!failure) {
-    result.database.reset(new Database(std::move(connection), true));
+    result.database.reset(new Database(std::move(connection)));
     return result;
   }
-  connection.reset();
   result.values.clear();
   std::error_code ignored;  // the error_code forms: nothing here may throw into the game
-  if (directoryError && !std::filesystem::exists(file, ignored)) {
+  const bool fileExists = std::filesystem::exists(file, ignored);
+  if (directoryError && !fileExists) {
     failure.message += " (creating the folder: " + directoryError.message() + ")";
   }
+  if (!fileExists && !IsDamage(failure)) {
+    // Nothing saved yet and nowhere to save now (a read-only folder): start empty, and try
+    // to write again with the first change.
+    result.problem = "PlayerPrefs: cannot write " + where + " (" + failure.message +
+                     "); changes stay in memory until it can be written.";
+    result.retryWriting = true;
+    return result;
+  }
 
-  // Second look, read only: a damaged file gives what it still can, a write-protected one
-  // gives everything. Immutable, because a read-only folder allows no WAL index beside it.
-  std::unique_ptr<Connection> reader;
-  Failure readFailure = OpenConnection(
-      ReadOnlyUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, reader);
-  if (!readFailure) readFailure = reader->Load(result.values);
+  // Second look, read only: a damaged file gives what it still can, a write-protected or
+  // locked one gives everything.
+  const Failure readFailure = ReadThroughCopy(file, result.values);
   if (IsDamage(failure) || IsDamage(readFailure)) {
     const std::string& reason = IsDamage(failure) ? failure.message : readFailure.message;
     result.problem = "PlayerPrefs: " + where + " is damaged or not a preferences database (" +
@@ -256,16 +326,26 @@ Database::OpenResult Database::OpenFile(const std::filesystem::path& file) {
     return result;
   }
   if (readFailure) {
-    result.problem = "PlayerPrefs: cannot use " + where + " (" + failure.message +
-                     "); preferences stay in memory for this run.";
+    // Its records could not be read, so writing ours later could overwrite them: never.
+    result.problem = "PlayerPrefs: cannot use " + where + " (" + failure.message + "; " +
+                     readFailure.message + "); preferences stay in memory for this run.";
     result.values.clear();
     return result;
   }
-  // Readable but not writable: keep the reader so every write that fails says so, by key.
   result.problem = "PlayerPrefs: cannot write " + where + " (" + failure.message +
-                   "); its values were read, changes stay in memory for this run.";
-  if (!reader->PrepareWrites()) result.database.reset(new Database(std::move(reader), false));
+                   "); its values were read, changes stay in memory until it can be written.";
+  result.retryWriting = true;
   return result;
+}
+
+std::unique_ptr<Database> Database::OpenForWriting(const std::filesystem::path& file,
+                                                   std::string& error) {
+  std::unique_ptr<Connection> connection;
+  if (Failure failure = OpenWritable(file, nullptr, connection)) {
+    error = std::move(failure.message);
+    return nullptr;
+  }
+  return std::unique_ptr<Database>(new Database(std::move(connection)));
 }
 
 std::unique_ptr<Database> Database::OpenInMemory() {
@@ -274,7 +354,7 @@ std::unique_ptr<Database> Database::OpenInMemory() {
     return nullptr;
   }
   if (connection->Run(kCreateTable) || connection->PrepareWrites()) return nullptr;
-  return std::unique_ptr<Database>(new Database(std::move(connection), true));
+  return std::unique_ptr<Database>(new Database(std::move(connection)));
 }
 
 namespace {
@@ -300,38 +380,23 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 }  // namespace
 
-bool Database::Write(std::string_view key, const Value& value, std::string& error) {
-  BindKey(connection_->upsert.handle, key);
-  BindValue(connection_->upsert.handle, value);
-  Failure failure = connection_->Step(connection_->upsert);
-  if (failure) error = std::move(failure.message);
-  return !failure;
-}
-
-bool Database::Delete(std::string_view key, std::string& error) {
-  BindKey(connection_->remove.handle, key);
-  Failure failure = connection_->Step(connection_->remove);
-  if (failure) error = std::move(failure.message);
-  return !failure;
-}
-
-bool Database::DeleteAll(std::string& error) {
-  Failure failure = connection_->Step(connection_->removeAll);
-  if (failure) error = std::move(failure.message);
-  return !failure;
-}
-
-bool Database::Rewrite(const ValueMap& values, std::string& error) {
-  Failure failure = connection_->Run("BEGIN IMMEDIATE");
-  if (!failure) failure = connection_->Step(connection_->removeAll);
-  for (auto it = values.begin(); !failure && it != values.end(); ++it) {
-    BindKey(connection_->upsert.handle, it->first);
-    BindValue(connection_->upsert.handle, it->second);
-    failure = connection_->Step(connection_->upsert);
+bool Database::Apply(const Changes& changes, std::string& error) {
+  Connection& c = *connection_;
+  Failure failure = c.Step(c.begin);
+  if (!failure && changes.deleteAll) failure = c.Step(c.removeAll);
+  for (auto it = changes.keys.begin(); !failure && it != changes.keys.end(); ++it) {
+    if (it->second) {
+      BindKey(c.upsert.handle, it->first);
+      BindValue(c.upsert.handle, *it->second);
+      failure = c.Step(c.upsert);
+    } else {
+      BindKey(c.remove.handle, it->first);
+      failure = c.Step(c.remove);
+    }
   }
-  if (!failure) failure = connection_->Run("COMMIT");
+  if (!failure) failure = c.Step(c.commit);
   if (failure) {
-    if (sqlite3_get_autocommit(connection_->db) == 0) connection_->Run("ROLLBACK");
+    if (sqlite3_get_autocommit(c.db) == 0) c.Step(c.rollback);
     error = std::move(failure.message);
   }
   return !failure;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,41 +26,56 @@ struct KeyHash {
 // Looked up by string_view without building a std::string.
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
+// What this process changed since its last committed write: the keys it set (a value) or
+// deleted (no value), after an optional deletion of everything. Only these are ever written,
+// so rows another process wrote in the meantime are left alone.
+struct Changes {
+  bool deleteAll = false;
+  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> keys;
+
+  bool empty() const { return !deleteAll && keys.empty(); }
+  void Clear() {
+    deleteAll = false;
+    keys.clear();
+  }
+};
+
 class Database {
  public:
   struct OpenResult {
-    std::unique_ptr<Database> database;  // null: nothing can be saved, keep to memory
+    std::unique_ptr<Database> database;  // null: nothing can be saved now, keep to memory
     ValueMap values;                     // what the file held
     std::string problem;                 // a line for the error log; empty when all is well
+    // The file is ours but could not be opened for writing (write-protected, locked by
+    // another process): writing may work later, so each change tries again.
+    bool retryWriting = false;
   };
 
-  // Creates the directory and the file as needed. A file that is damaged or not a database is
-  // never written to: its readable values are loaded, and nothing is saved this run. A file
-  // that can be read but not written is loaded, and every write reports the failure.
+  // Creates the directory and the file as needed. A file that is damaged or not a store of
+  // ours is never written to: its readable values are loaded, and nothing is saved this run.
+  // A file that can be read but not written is loaded (with what its log holds) through a
+  // private copy, so nothing of it is missed and nothing of it is touched.
   static OpenResult OpenFile(const std::filesystem::path& file);
+  // Opens a file for writing only (its values are not read again): the retry after a start
+  // that could not write. Null with the reason in `error` when it still cannot.
+  static std::unique_ptr<Database> OpenForWriting(const std::filesystem::path& file,
+                                                  std::string& error);
   static std::unique_ptr<Database> OpenInMemory();
 
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  bool writable() const { return writable_; }
-
-  // Each is one committed transaction; false with SQLite's message in error when it failed.
-  bool Write(std::string_view key, const Value& value, std::string& error);
-  bool Delete(std::string_view key, std::string& error);
-  bool DeleteAll(std::string& error);
-  // Makes the file hold exactly these values (used after a failed write, so nothing the game
-  // set in the meantime is lost once writing works again).
-  bool Rewrite(const ValueMap& values, std::string& error);
+  // Writes the changes as one committed transaction; false with SQLite's message in error
+  // when it failed (and then nothing of them was written).
+  bool Apply(const Changes& changes, std::string& error);
 
   struct Connection;  // the SQLite handle and prepared statements, defined in the .cpp
 
  private:
-  explicit Database(std::unique_ptr<Connection> connection, bool writable);
+  explicit Database(std::unique_ptr<Connection> connection);
 
   std::unique_ptr<Connection> connection_;
-  bool writable_;
 };
 
 }  // namespace engine::prefs
