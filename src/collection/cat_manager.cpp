@@ -1,17 +1,13 @@
 #include "collection/cat_manager.h"
 
 #include "core/game_manager.h"
+#include "core/singleton.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
 #include "platform/services/player_prefs.h"
 
 void CatManager::Awake() {
-  if (instance && instance.get() != this) {
-    scene().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  scene().DontDestroyOnLoad(gameObject());
+  ClaimSingleton(*this, instance);
 }
 
 void CatManager::Initialize() {

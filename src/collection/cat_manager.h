@@ -41,3 +41,18 @@ class CatManager final : public engine::Behaviour {
   void Awake() override;
   void VisitFields(engine::FieldVisitor& v) override;
 };
+
+// The operations a control or a script may call; `Table` is the automation driver's table.
+template <class Table>
+void AddCatManagerOperations(Table& t) {
+  using CM = CatManager;
+  t.Add("Initialize", &CM::Initialize);
+  t.Add("LoadData", &CM::LoadData);
+  t.Add("GetMainMenuCat", &CM::GetMainMenuCat);
+  t.Add("SetMainMenuCat", &CM::SetMainMenuCat);
+  t.Add("GetBonklingWithId", &CM::GetBonklingWithId);
+  t.Add("GetPooledBonkling", &CM::GetPooledBonkling);
+  t.Add("GetBonklingPocket", &CM::GetBonklingPocket);
+  t.Add("TogglePooledBonkling", &CM::TogglePooledBonkling);
+  t.Add("ResetAllPooledEnemyStats", &CM::ResetAllPooledEnemyStats);
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The game's central controller: one object of the main scene, reached through `instance`,
-// kept across scene loads. It owns the shared state of a run: the scene state, the match, the
-// player record and the pools. Declared once here; implemented across files by concern.
+// kept across scene loads. It owns the shared state of a run, one struct per concern (the scene
+// state, the match's configuration and its state in core/; the player record, results and
+// rewards, menus and prompts in profile/), so `gm.currentLevel` reads as one object's field.
+// Declared once here; its operations are implemented across files by concern.
 #include <array>
 #include <functional>
 #include <optional>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "core/map_object.h"
-#include "core/player_rank.h"
+#include "core/match_config.h"
+#include "core/match_state.h"
+#include "core/scene_state.h"
 #include "platform/components/media_components.h"
 #include "platform/components/render_components.h"
 #include "platform/core/component.h"
@@ -17,19 +21,19 @@
 #include "platform/core/math.h"
 #include "platform/core/sequence.h"
 #include "platform/services/random.h"
-
-namespace engine {
-class Button;
-class Canvas;
-class NavMeshSurface;
-class Text;
-}  // namespace engine
+#include "profile/menus_and_prompts.h"
+#include "profile/player_record.h"
+#include "profile/results_and_rewards.h"
 
 class Bonkling;
-class MovementAnalog;
-class CameraFollow;
 
-class GameManager final : public engine::Behaviour {
+class GameManager final : public engine::Behaviour,
+                          public SceneState,
+                          public MatchConfig,
+                          public MatchState,
+                          public PlayerRecord,
+                          public ResultsAndRewards,
+                          public MenusAndPrompts {
   ENGINE_COMPONENT(GameManager)
 
  public:
@@ -48,94 +52,6 @@ class GameManager final : public engine::Behaviour {
   // Shared by the match; empty until the player's cat is first placed, then replaced by a
   // new clock-seeded generator at each placement and at each target choice.
   static inline std::optional<engine::Rng> rnd;
-
-  // ---- scene state and start-up ----
-  std::string currentScene;  // "MAINMENU", "MATCH", "SKINSHOP", ...; empty until start-up ends
-  bool gameLoaded = false;
-  engine::Ref<engine::GameObject> loadingPanel;
-  engine::Ref<engine::VideoPlayer> videoPlayer;
-  engine::Ref<engine::GameObject> quitGamePanel;
-  engine::Ref<engine::Animator> quitAnim;
-  std::vector<std::string> quitAnimName;  // [0] open, [1] close
-  engine::Ref<engine::Camera> mainCharacterCam;
-
-  // ---- match flags ----
-  bool matchStarted = false;  // from the end of the countdown until clean-up
-  bool matchEnded = false;    // once the result is decided
-  bool rematchAdWatched = false;
-  bool doubleRewardAdWatched = false;
-  bool resultShown = false;
-  bool growthAdWatched = false;  // the growth boost has been taken for the next match
-  float adGrowthSize = 0.f;      // the growth boost, in points
-
-  // ---- revive offer ----
-  bool onCountdown = false;
-  float saveCatCountdown = 0.f;
-  float maxSaveCatCountdown = 3.f;
-
-  // ---- player record (read by the match) ----
-  int matchPlayed = 0;
-  std::string currentName = "Player";
-  int currentLevel = 0;    // the player's rank: a row of rankDb
-  int totalElimCount = 0;  // the player's eliminations over all matches
-
-  // ---- construction values of other concerns ----
-  bool coinButtonAnimState = true;
-  float androidFOV = 60.f;
-  float iOSFOV = 75.f;
-  bool firstGameSinceLaunched = true;
-  std::vector<engine::Ref<engine::GameObject>> flyingRewardPool;
-  std::vector<engine::Ref<engine::GameObject>> notificationObjPool;
-
-  // ---- match configuration (from the scene) ----
-  int maxEnemyCount = 0;                  // bots per match; a match has maxEnemyCount + 1 cats
-  std::vector<MapObject> mapsAvailable;   // by map index
-  std::vector<int> mapSequence;           // map indices in the order they are played
-  std::vector<std::string> enemyNames;    // needs maxEnemyCount + 1 entries
-  std::vector<engine::Color> catColor;    // needs maxEnemyCount + 1 entries
-  std::vector<engine::Sprite> enemyFlag;  // needs one entry
-  std::vector<PlayerRank> rankDb;
-  engine::Ref<engine::NavMeshSurface> matchSurface;
-  engine::Ref<engine::Transform> mapMidPoint;     // every cat faces it when placed
-  engine::Ref<engine::Transform> particlePocket;  // parent of the splash effects
-  engine::Ref<MovementAnalog> controlRef;
-  engine::Ref<CameraFollow> camFollowScriptRef;
-  engine::Ref<engine::Canvas> mainMenuCanvas;
-  engine::Ref<engine::Canvas> matchCanvas;
-  engine::Ref<engine::GameObject> transitionPanel;
-  engine::Ref<engine::GameObject> countdownPanel;
-  engine::Ref<engine::GameObject> tutorialPanel;
-  engine::Ref<engine::Animator> transitionAnim;
-  std::vector<std::string> transitionAnimName;
-  engine::Ref<engine::Animator> tutorialAnim;
-  std::vector<std::string> tutorialAnimName;
-  engine::Ref<engine::GameObject> killCountObj;
-  engine::Ref<engine::Text> killCountText;
-  engine::Ref<engine::Text> killFeedText;
-  engine::Ref<engine::Button> getCoinButton;
-  engine::Ref<engine::Transform> bulletPocket;
-
-  // ---- match state ----
-  int chosenMapIndex = 0;
-  int mapProgress = 0;  // position in mapSequence; saved with the player record
-  int grandPrixCompletedCount = 0;
-  bool grandPrixCompleted = false;  // a run through mapSequence has just been completed
-  // Shuffled spawn points of the map; the player's is taken out, the rest are idle targets.
-  std::vector<engine::Ref<engine::Transform>> inMatchSpawnPoint;
-  std::vector<std::string> inMatchName;
-  std::vector<engine::Color> inMatchColor;
-  std::vector<engine::Sprite> inMatchFlagSprite;  // one per cat
-  int americaCount = 0;                           // how many cats were given the first flag
-  engine::Ref<Bonkling> mainCharacterBonklingRef;
-  // The player's cat first, then the bots in spawning order.
-  std::vector<engine::Ref<Bonkling>> inMatchBonkling;
-  engine::Ref<engine::GameObject> splashTemplate;
-  std::vector<engine::Ref<engine::GameObject>> splashGOPool;
-  bool expandPool = true;  // the splash pool may grow
-
-  // ---- match result ----
-  std::vector<engine::Ref<Bonkling>> arrangedResultBonkling;  // finishing order
-  int resultRank = 0;  // the player's 0-based place in arrangedResultBonkling
 
   // ---- match set-up and spawning ----
   void OnStartButton();
@@ -172,7 +88,7 @@ class GameManager final : public engine::Behaviour {
   void EndMatchArrangeScoreboard();
   engine::Transform* GetBulletPocket() const { return bulletPocket.get(); }
 
-  // ---- operations ----
+  // ---- scene state and start-up ----
   void SetCurrentScene(std::string _sceneName) { currentScene = std::move(_sceneName); }
   engine::Camera* GetGameCamera() const { return mainCharacterCam.get(); }
   bool GetIsMatchStarted() const { return matchStarted; }
@@ -181,6 +97,7 @@ class GameManager final : public engine::Behaviour {
   engine::Sequence DelayedAction(float _delay, std::function<void()> _Action);
   engine::Sequence LoadGameDataSequence();
 
+  // ---- menus and prompts ----
   // The back action, by scene state (true); the quit prompt's closing (false).
   void ToggleQuitGameUI(bool _state);
   engine::Sequence CloseQuitGameUICorou();

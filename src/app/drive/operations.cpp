@@ -60,69 +60,15 @@ void AddControlOperations(OperationTable& t) {
   t.Add("DeactivateInputField", &engine::InputField::DeactivateInputField);
 }
 
-// Every public operation of the game manager a button or a script may call: the handlers the
-// menus are wired to, and those that take no arguments or only plain ones.
-void AddGameManagerOperations(OperationTable& t) {
-  using GM = GameManager;
-  // Bound to the menu's controls.
-  t.Add("OnStartButton", &GM::OnStartButton);
-  t.Add("ToggleQuitGameUI", &GM::ToggleQuitGameUI);
-  t.Add("CloseQuitGameUICorou", &GM::CloseQuitGameUICorou);
-  // Scene state.
-  t.Add("SetCurrentScene", &GM::SetCurrentScene);
-  t.Add("LoadGameDataSequence", &GM::LoadGameDataSequence);
-  t.Add("GetGameCamera", &GM::GetGameCamera);
-  t.Add("GetIsMatchStarted", &GM::GetIsMatchStarted);
-  t.Add("GetIsMatchEnded", &GM::GetIsMatchEnded);
-  // Match set-up and spawning.
-  t.Add("SetupMatch", &GM::SetupMatch);
-  t.Add("ActiveChosenMap", &GM::ActiveChosenMap);
-  t.Add("SetAndPoolMapParticle", &GM::SetAndPoolMapParticle);
-  t.Add("GetPooledSplash", &GM::GetPooledSplash);
-  t.Add("SpawnSplashAtPos", &GM::SpawnSplashAtPos);
-  t.Add("SpawnEnemyOnPoint", &GM::SpawnEnemyOnPoint);
-  t.Add("GetRandomPooledBonkling", &GM::GetRandomPooledBonkling);
-  t.Add("GetRandomPooledBonklingByRarity", &GM::GetRandomPooledBonklingByRarity);
-  t.Add("ToggleAllInMatchBonkling", &GM::ToggleAllInMatchBonkling);
-  t.Add("MatchInProgressCountdown", &GM::MatchInProgressCountdown);
-  t.Add("GetMapSequence", &GM::GetMapSequence);
-  t.Add("GetMapProgress", &GM::GetMapProgress);
-  t.Add("IncreaseMapProgress", &GM::IncreaseMapProgress);
-  t.Add("IncreaseGrandPrixCompletedCount", &GM::IncreaseGrandPrixCompletedCount);
-  t.Add("GetGrandPrixCompletedCount", &GM::GetGrandPrixCompletedCount);
-  t.Add("GetAvailableMapCount", &GM::GetAvailableMapCount);
-  // Match rules and the result.
-  t.Add("GetRemainingInMatchBonklingCount", &GM::GetRemainingInMatchBonklingCount);
-  t.Add("GetTargetForEnemyBonkling", &GM::GetTargetForEnemyBonkling);
-  t.Add("GetRandomIdleTargetForEnemyBonkling", &GM::GetRandomIdleTargetForEnemyBonkling);
-  t.Add("RefreshAllActiveInMatchEnemyTarget", &GM::RefreshAllActiveInMatchEnemyTarget);
-  t.Add("GivePointToBonklingWithNumber", &GM::GivePointToBonklingWithNumber);
-  t.Add("FindLastHitPlayerWithNumber", &GM::FindLastHitPlayerWithNumber);
-  t.Add("UpdateKillFeed", &GM::UpdateKillFeed);
-  t.Add("EndMatch", &GM::EndMatch);
-  t.Add("AssignDeathNumberToAliveCat", &GM::AssignDeathNumberToAliveCat);
-  t.Add("EndMatchArrangeScoreboard", &GM::EndMatchArrangeScoreboard);
-  t.Add("GetBulletPocket", &GM::GetBulletPocket);
-}
-
-void AddCatManagerOperations(OperationTable& t) {
-  using CM = CatManager;
-  t.Add("Initialize", &CM::Initialize);
-  t.Add("LoadData", &CM::LoadData);
-  t.Add("GetMainMenuCat", &CM::GetMainMenuCat);
-  t.Add("SetMainMenuCat", &CM::SetMainMenuCat);
-  t.Add("GetBonklingWithId", &CM::GetBonklingWithId);
-  t.Add("GetPooledBonkling", &CM::GetPooledBonkling);
-  t.Add("GetBonklingPocket", &CM::GetBonklingPocket);
-  t.Add("TogglePooledBonkling", &CM::TogglePooledBonkling);
-  t.Add("ResetAllPooledEnemyStats", &CM::ResetAllPooledEnemyStats);
-}
-
 }  // namespace
 
 void AddGameOperations(OperationTable& table) {
   AddControlOperations(table);
-  AddGameManagerOperations(table);
+  // The game manager's, concern by concern, each list kept beside its state.
+  AddSceneStateOperations<GameManager>(table);
+  AddMatchConfigOperations<GameManager>(table);
+  AddMatchStateOperations<GameManager>(table);
+  AddMenusAndPromptsOperations<GameManager>(table);
   AddCatManagerOperations(table);
 }
 

@@ -1,0 +1,38 @@
+#include "profile/menus_and_prompts.h"
+
+#include "core/game_manager.h"
+#include "platform/components/media_components.h"
+#include "platform/core/game_object.h"
+#include "platform/core/sequence.h"
+#include "platform/ui/selectable.h"
+
+void MenusAndPrompts::VisitFields(engine::FieldVisitor& v) {
+  v("quitGamePanel", quitGamePanel);
+  v("quitAnim", quitAnim);
+  v("quitAnimName", quitAnimName);
+  v("getCoinButton", getCoinButton);
+  v("coinButtonAnimState", coinButtonAnimState);
+  v("growthAdWatched", growthAdWatched);
+  v("adGrowthSize", adGrowthSize);
+  v("androidFOV", androidFOV);
+  v("iOSFOV", iOSFOV);
+  v("notificationObjPool", notificationObjPool);
+}
+
+void GameManager::ToggleQuitGameUI(bool _state) {
+  if (!_state) {
+    StartSequence(CloseQuitGameUICorou());
+    return;
+  }
+  // On the main menu the back key asks whether to quit; the other scene states, and none at
+  // all during start-up, leave it unanswered.
+  if (currentScene == "MAINMENU") {
+    if (quitGamePanel) quitGamePanel->SetActive(true);
+  }
+}
+
+engine::Sequence GameManager::CloseQuitGameUICorou() {
+  if (quitAnim && quitAnimName.size() > 1) quitAnim->Play(quitAnimName[1]);
+  co_await engine::Wait(0.5);
+  if (quitGamePanel) quitGamePanel->SetActive(false);
+}
