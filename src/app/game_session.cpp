@@ -5,27 +5,31 @@
 #include "content/content_location.h"
 #include "content/main_scene.h"
 #include "core/game_manager.h"
+#include "platform/analytics/analytics_service.h"
 #include "platform/services/application.h"
-#include "platform/services/player_prefs.h"
-#include "platform/services/random.h"
+#include "platform/services/install_services.h"
 #include "platform/scene_bridge/scene_bridge.h"
 #include "platform/ui/event_system.h"
 
 namespace app {
 
 void OpenSession(const SessionOptions& options) {
-  if (!options.dataDirectory.empty()) engine::Application::SetDataDirectory(options.dataDirectory);
-  if (options.seed) {
-    engine::Random::SetGlobalSeed(*options.seed);
-    engine::Random::InitState(*options.seed);
+  engine::ServiceOptions services;
+  services.inMemoryPrefs = options.inMemoryPrefs;
+  services.dataDirectory = options.dataDirectory;
+  services.seed = options.seed;
+  // A run that saves nothing keeps its analytics in memory too.
+  if (options.inMemoryPrefs) {
+    services.analytics = std::make_unique<engine::InMemoryAnalytics>();
+  } else {
+    engine::Application::SetDataDirectory(options.dataDirectory);
+    services.analytics = std::make_unique<engine::JsonLinesAnalytics>(
+        engine::Application::StateDirectory() / "analytics.jsonl");
   }
-  if (options.inMemoryPrefs)
-    engine::PlayerPrefs::OpenInMemory();
-  else
-    engine::PlayerPrefs::OpenDefault();
+  engine::InstallServices(std::move(services));
 }
 
-void CloseSession() { engine::PlayerPrefs::Close(); }
+void CloseSession() { engine::RemoveServices(); }
 
 namespace {
 std::optional<content::ContentData>& Content() {

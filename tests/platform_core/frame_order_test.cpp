@@ -3,6 +3,7 @@
 
 #include "platform/core/headless_runner.h"
 #include "platform/core/input.h"
+#include "platform/core/main_thread_queue.h"
 #include "recorder.h"
 
 namespace engine {
@@ -65,6 +66,28 @@ TEST(Frame, RunsItsStepsInTheDocumentedOrder) {
               ElementsAre("pointers (escape seen)", "b.Start", "agents steer", "physics step",
                           "contacts", "sequence resumes", "render", "b.OnDisable",
                           "b.OnDestroy", "destroyed"));
+}
+
+TEST(Frame, ResultsPostedFromOtherThreadsArriveAfterInputAndBeforeEveryHook) {
+  Journal j;
+  HeadlessRunner runner(0.02);
+  Scene& scene = runner.scene();
+  scene.SetPhysics(std::make_unique<FakePhysics>(j));
+  scene.SetInterface(std::make_unique<FakeInterface>(j));
+  GameObject& o = scene.CreateGameObject("o");
+  testing::AddRecorder(o, j.lines, "b");
+  runner.Step();
+  j.lines.clear();
+
+  MainThreadQueue::Post([&] { j.lines.push_back("posted result"); });
+  runner.Step();
+  ASSERT_GE(j.lines.size(), 3u);
+  EXPECT_EQ(j.lines[0], "pointers");
+  EXPECT_EQ(j.lines[1], "posted result");
+  EXPECT_EQ(j.lines[2], "b.FixedUpdate");
+  runner.Step();
+  EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), std::string("posted result")), 1)
+      << "a posted result runs once";
 }
 
 TEST(Frame, FixedStepsFollowScaledTime) {

@@ -1,14 +1,13 @@
 #pragma once
-// The headless set-up every game test shares: a fixed frame time, a fixed seed, a set wall
-// clock and an in-memory preference store, so a test run is the same run every time.
+// The headless set-up every game test shares, through the same service installation as the
+// game: a fixed frame time, a fixed seed, a set wall clock, an in-memory preference store and
+// in-memory reminders and analytics, so a test run is the same run every time.
 #include <gtest/gtest.h>
 
+#include "platform/analytics/analytics_service.h"
 #include "platform/core/headless_runner.h"
 #include "platform/notifications/notification_service.h"
-#include "platform/services/clock.h"
-#include "platform/services/log.h"
-#include "platform/services/player_prefs.h"
-#include "platform/services/random.h"
+#include "platform/services/install_services.h"
 
 namespace testsupport {
 
@@ -17,25 +16,27 @@ inline constexpr std::uint64_t kTestSeed = 12345;
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    engine::Log::Silence();
-    engine::PlayerPrefs::OpenInMemory();
-    engine::Random::SetGlobalSeed(kTestSeed);
-    engine::Random::InitState(kTestSeed);
-    engine::Clock::Set(engine::DateTime(2026, 12, 22, 10, 0, 0));
-    engine::NotificationService::SetInstance(std::make_unique<engine::InMemoryNotificationService>());
+    engine::ServiceOptions services;
+    services.inMemoryPrefs = true;
+    services.seed = kTestSeed;
+    services.fixedClock = engine::DateTime(2026, 12, 22, 10, 0, 0);
+    services.silentLog = true;
+    services.notifications = std::make_unique<engine::InMemoryNotificationService>();
+    services.analytics = std::make_unique<engine::InMemoryAnalytics>();
+    engine::InstallServices(std::move(services));
   }
   ~GameFixture() override {
     runner_.reset();
-    engine::PlayerPrefs::Close();
-    engine::Clock::UseSystem();
-    engine::Random::ClearGlobalSeed();
-    engine::Log::UseStderr();
+    engine::RemoveServices();
   }
 
   engine::HeadlessRunner& runner() { return *runner_; }
   engine::Scene& scene() { return runner_->scene(); }
   engine::InMemoryNotificationService& notifications() {
     return static_cast<engine::InMemoryNotificationService&>(engine::NotificationService::Instance());
+  }
+  engine::InMemoryAnalytics& analytics() {
+    return static_cast<engine::InMemoryAnalytics&>(engine::AnalyticsService::Instance());
   }
 
  private:

@@ -1,6 +1,7 @@
 // One frame of the game. The order is part of the game's behaviour (tests pin it); each step
 // says why it stands where it does.
 #include "platform/core/input.h"
+#include "platform/core/main_thread_queue.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -13,6 +14,11 @@ void Scene::RunFrame(double unscaledSeconds) {
   //    events reach the interface now, before any Update reads the controls they change.
   Input::ApplyQueuedEvents();
   if (interface_) interface_->ProcessPointerEvents(*this);
+
+  // Results posted from other threads (the advert SDK answers from threads of its own) are
+  // delivered here, with the input: on the main thread, before any hook of the frame, so every
+  // hook sees them the same and none of them ever runs beside game code.
+  MainThreadQueue::RunPending();
 
   // Behaviours enabled since the last frame get Start before any of their other hooks.
   CallPendingStarts();

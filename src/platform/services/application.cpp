@@ -130,6 +130,13 @@ std::filesystem::path Application::DataDirectory() {
   return std::filesystem::path("ringpaw-data");
 }
 
+std::filesystem::path Application::StateDirectory() {
+  if (!State().dataDirectory.empty()) return State().dataDirectory;
+  if (auto xdg = AbsoluteFromEnvironment("XDG_STATE_HOME"); !xdg.empty()) return xdg / "ringpaw";
+  if (auto home = HomeDirectory(); !home.empty()) return home / ".local" / "state" / "ringpaw";
+  return std::filesystem::path("ringpaw-data");
+}
+
 void Application::SetDataDirectory(std::filesystem::path directory) {
   State().dataDirectory = std::move(directory);
 }

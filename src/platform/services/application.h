@@ -37,6 +37,10 @@ class Application {
   static std::filesystem::path DataDirectory();
   // Overrides it (the command line's data option, tests); an empty path restores the default.
   static void SetDataDirectory(std::filesystem::path directory);
+  // Where records of a run that are not saved game data go (the analytics file):
+  // $XDG_STATE_HOME/ringpaw, else ~/.local/state/ringpaw; the data directory itself while that
+  // is overridden, so a run kept in its own folder writes nothing elsewhere.
+  static std::filesystem::path StateDirectory();
 
   // Removes its listener when destroyed or reset, so a listener cannot outlive its owner.
   class [[nodiscard]] PauseListenerToken {
