@@ -1,10 +1,10 @@
 #include "collection/cat_manager.h"
 
 #include "core/game_manager.h"
+#include "core/saved_record.h"
 #include "core/singleton.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
-#include "platform/services/player_prefs.h"
 
 void CatManager::Awake() {
   ClaimSingleton(*this, instance);
@@ -37,9 +37,7 @@ void CatManager::Initialize() {
 }
 
 void CatManager::LoadData() {
-  const std::string lastCat = engine::PlayerPrefs::GetString("lastcat");
-  if (lastCat.empty()) engine::Log::Info("No saved data for key: lastcat");
-  SetMainMenuCat(lastCat);
+  SetMainMenuCat(saved_record::Load(kLastCatKey).value_or(""));
 }
 
 void CatManager::SetMainMenuCat(const std::string& _id) {

@@ -3,6 +3,7 @@
 // progress), the cat on the main-menu stage that becomes the player's cat, and the pool of
 // bots the match draws from.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cat/bonkling.h"
@@ -35,7 +36,8 @@ class CatManager final : public engine::Behaviour {
   void TogglePooledBonkling(bool _state);
   void ResetAllPooledEnemyStats();
 
-  // The saved roster: "lastcat" names the cat on the stage.
+  // The saved roster: kLastCatKey names the cat on the stage.
+  static constexpr std::string_view kLastCatKey = "lastcat";
   void LoadData();
 
   void Awake() override;
