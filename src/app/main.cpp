@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/drive/drive_main.h"
 #include "app/headless_play.h"
 #include "app/sim/sim.h"
+#include "platform/services/application.h"
 #ifdef RINGPAW_HAS_DESKTOP
 #include "app/desktop_play.h"
 #endif
@@ -14,18 +16,6 @@
 namespace {
 
 #ifdef RINGPAW_HAS_DESKTOP
-// "8:match.png" or "2.5:menu.png".
-bool ParseScreenshot(const std::string& text, double* seconds, std::string* file) {
-  const auto colon = text.find(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-  char* end = nullptr;
-  const std::string number = text.substr(0, colon);
-  *seconds = std::strtod(number.c_str(), &end);
-  if (end != number.c_str() + number.size() || *seconds < 0.0) return false;
-  *file = text.substr(colon + 1);
-  return true;
-}
-
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 #endif
 
@@ -34,8 +24,9 @@ bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 int main(int argc, char** argv) {
   CLI::App cli{"Ringpaw: cats on bumper rings knock each other off a floating map."};
   cli.require_subcommand(0, 1);
+  cli.set_version_flag("--version", "ringpaw " + std::string(engine::Application::version()));
 
-  std::uint64_t seed = 0;
+  std::optional<std::uint64_t> seed;
   std::string dataDir;
   bool headless = false;
   bool autoStart = false;
@@ -43,38 +34,41 @@ int main(int argc, char** argv) {
   double headlessSeconds = 2.0;
   auto* play = cli.add_subcommand("play", "Play the game (the default)");
   for (CLI::App* c : {&cli, play}) {
-    c->add_option("--seed", seed, "Seed for a reproducible run");
+    app::AddSeedOption(*c, seed, "Seed for a reproducible run");
     c->add_option("--data-dir", dataDir, "Where saved data lives (default: ~/.local/share/ringpaw)");
     c->add_flag("--headless", headless, "Run without a window");
     c->add_flag("--auto-start", autoStart, "Press the start button once the main menu is up");
     c->add_option("--screenshot", screenshots,
-                  "SECONDS:FILE.png - write a screenshot then (repeatable); exits after the last");
-    c->add_option("--seconds", headlessSeconds, "Headless: game seconds to run after start-up");
+                  "SECONDS:FILE.png - write a screenshot then (repeatable); exits after the last")
+        ->check(app::ScreenshotArgument());
+    c->add_option("--seconds", headlessSeconds, "Headless: game seconds to run after start-up")
+        ->check(app::FiniteNumber())
+        ->check(CLI::NonNegativeNumber);
   }
   bool driveWindow = false;
   auto* drive = cli.add_subcommand(
       "drive", "Automation driver: one command per line on stdin, one answer per line on stdout");
   drive->add_flag("--window", driveWindow, "Play in the desktop window (needed for screenshots)");
-  drive->add_option("--seed", seed, "Seed for a reproducible run");
+  app::AddSeedOption(*drive, seed, "Seed for a reproducible run");
   drive->add_option("--data-dir", dataDir,
                     "Where saved data lives (default: ~/.local/share/ringpaw)");
   app::sim::SimOptions simOptions;
   auto* sim =
       cli.add_subcommand("sim", "Play whole matches headless with an autopilot and sum them up");
   app::sim::AddSimOptions(*sim, simOptions);
-  CLI11_PARSE(cli, argc, argv);
+  if (const std::optional<int> exitCode = app::ParseCommandLine(cli, argc, argv)) return *exitCode;
   if (*sim) return app::sim::RunSim(simOptions);
 
   if (*drive) {
     app::drive::DriveOptions options;
-    if (drive->count("--seed")) options.session.seed = seed;
+    options.session.seed = seed;
     options.session.dataDirectory = dataDir;
     options.window = driveWindow;
     return app::drive::RunDrive(options);
   }
 
   app::SessionOptions session;
-  if (cli.count("--seed") || play->count("--seed")) session.seed = seed;
+  session.seed = seed;
   session.dataDirectory = dataDir;
 
 #ifdef RINGPAW_HAS_DESKTOP
@@ -85,10 +79,7 @@ int main(int argc, char** argv) {
     for (const std::string& s : screenshots) {
       app::Screenshot shot;
       std::string file;
-      if (!ParseScreenshot(s, &shot.atSeconds, &file)) {
-        std::fprintf(stderr, "ringpaw: --screenshot wants SECONDS:FILE, got \"%s\"\n", s.c_str());
-        return 2;
-      }
+      app::ParseScreenshot(s, &shot.atSeconds, &file);  // checked when the line was parsed
       shot.file = file;
       desktop.screenshots.push_back(shot);
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +30,14 @@ TEST(SimCommandLine, ValuesReachTheOptions) {
   EXPECT_EQ(options.jsonFile, "out.json");
   EXPECT_DOUBLE_EQ(options.timeLimitSeconds, 45.5);
   EXPECT_FALSE(options.progress);
+}
+
+TEST(SimCommandLine, TheLargestSixtyFourBitSeedIsAccepted) {
+  app::sim::SimOptions options;
+  std::string error;
+  ASSERT_TRUE(app::sim::ParseSimArguments({"--seed", "18446744073709551615"}, &options, &error))
+      << error;
+  EXPECT_EQ(options.seed, 18446744073709551615u);
 }
 
 TEST(SimCommandLine, LeftOutOptionsKeepTheirDefaults) {
@@ -68,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                             {"--bots", std::to_string(app::sim::kMaxBots + 1)},
                             "--bots"},
                     BadLine{"NegativeSeed", {"--seed", "-3"}, "--seed"},
+                    BadLine{"SeedBeyondSixtyFourBits", {"--seed", "18446744073709551616"},
+                            "--seed"},
+                    BadLine{"SeedNotWhole", {"--seed", "1e3"}, "--seed"},
+                    BadLine{"TimeLimitNotANumber", {"--time-limit", "nan"}, "--time-limit"},
                     BadLine{"NoTimeLimit", {"--time-limit", "0"}, "--time-limit"},
                     BadLine{"UnknownOption", {"--frobnicate"}, "--frobnicate"},
                     BadLine{"StrayArgument", {"fifty"}, "fifty"}),
@@ -83,6 +98,29 @@ TEST(SimCommand, AJsonFileThatCannotBeWrittenIsRefusedBeforeAnyMatch) {
   const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_NE(exitCode, 0);
   EXPECT_NE(message.find("/nonexistent-ringpaw-dir/figures.json"), std::string::npos) << message;
+}
+
+TEST(SimCommand, AJsonPathThatIsASymlinkIsNeverWrittenThrough) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("ringpaw-sim-link-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path victim = folder / "victim.json";
+  const std::filesystem::path link = folder / "figures.json";
+  std::filesystem::create_symlink(victim, link);
+  app::sim::SimOptions options;
+  options.jsonFile = link;
+  options.mapId = "MAP_NO_SUCH_PLACE";  // refused after the path check, before any match
+  options.progress = false;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  EXPECT_NE(app::sim::RunSim(options), 0);
+  testing::internal::GetCapturedStdout();
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("MAP_NO_SUCH_PLACE"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(victim)) << "nothing was created through the link";
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "a run without figures leaves the path alone";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/services/output_file.h"
 
 namespace engine::desktop {
 
@@ -17,12 +20,22 @@ bool WritePng(const std::string& path, const ImageData& image, std::string& erro
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr) == 0) {
+  // Encoded in memory first (a size query, then the bytes), then written whole and renamed.
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  if (png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr) != 0) {
+    bytes.resize(size);
+    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr) ==
+        0)
+      bytes.clear();
+  }
+  if (bytes.empty()) {
     error = "cannot write " + path + ": " + png.message;
     png_image_free(&png);
     return false;
   }
-  return true;
+  bytes.resize(size);
+  return engine::WriteOutputFile(path, bytes, &error);
 }
 
 std::optional<ImageData> ReadPng(const std::string& path, std::string& error) {

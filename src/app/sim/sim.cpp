@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "app/game_session.h"
 #include "platform/services/log.h"
+#include "platform/services/output_file.h"
 #include "platform/services/player_prefs.h"
 
 namespace app::sim {
@@ -136,18 +136,12 @@ bool Simulate(const SimOptions& options, SimSummary* summary, std::string* error
 }
 
 int RunSim(const SimOptions& options) {
-  // Refused before a single match is played, so a typo in the path costs no waiting. Opened
-  // for appending, so a file that is there keeps its figures until the new ones are ready.
+  // Refused before a single match is played, so a typo in the path costs no waiting. A file
+  // that is there keeps its figures until the new ones are ready.
   const bool wantJson = !options.jsonFile.empty();
-  bool jsonWasThere = false;
-  if (wantJson) {
-    std::error_code ignored;
-    jsonWasThere = std::filesystem::exists(options.jsonFile, ignored);
-    if (!std::ofstream(options.jsonFile, std::ios::out | std::ios::app)) {
-      std::fprintf(stderr, "ringpaw sim: cannot write the JSON file %s\n",
-                   options.jsonFile.string().c_str());
-      return 2;
-    }
+  if (std::string why; wantJson && !engine::CanWriteOutputFile(options.jsonFile, &why)) {
+    std::fprintf(stderr, "ringpaw sim: %s\n", why.c_str());
+    return 2;
   }
 
   SimSummary summary;
@@ -167,18 +161,11 @@ int RunSim(const SimOptions& options) {
     std::printf("%s\n", FormatSpeed(summary.simulatedSeconds, wall).c_str());
     std::fflush(stdout);
   }
-  if (wantJson && summary.matches > 0) {
-    std::ofstream json(options.jsonFile, std::ios::out | std::ios::trunc);
-    json << SummaryJson(summary, wall);
-    json.close();
-    if (!json) {
-      std::fprintf(stderr, "ringpaw sim: writing the JSON file %s failed\n",
-                   options.jsonFile.string().c_str());
-      return 2;
-    }
-  } else if (wantJson && !jsonWasThere) {
-    std::error_code ignored;  // the empty file this run made
-    std::filesystem::remove(options.jsonFile, ignored);
+  if (std::string why;
+      wantJson && summary.matches > 0 &&
+      !engine::WriteOutputFile(options.jsonFile, SummaryJson(summary, wall), &why)) {
+    std::fprintf(stderr, "ringpaw sim: %s\n", why.c_str());
+    return 2;
   }
   if (!ok) {
     std::fprintf(stderr, "ringpaw sim: %s\n", error.c_str());

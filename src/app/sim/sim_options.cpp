@@ -2,17 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/command_line.h"
+
 namespace app::sim {
 
 void AddSimOptions(CLI::App& command, SimOptions& options) {
   command.add_option("--matches", options.matches, "Whole matches to play")
       ->check(CLI::Range(1, kMaxMatches))
       ->capture_default_str();
-  command
-      .add_option("--seed", options.seed,
-                  "Seed of the run; the same seed gives the same summary (default: from the "
-                  "clock, printed)")
-      ->check(CLI::NonNegativeNumber);
+  AddSeedOption(command, options.seed,
+                "Seed of the run; the same seed gives the same summary (default: from the "
+                "clock, printed)");
   command.add_option("--bots", options.bots, "Bots per match (default: the content's)")
       ->check(CLI::Range(1, kMaxBots));
   command.add_option("--map", options.mapId,
@@ -25,6 +25,7 @@ void AddSimOptions(CLI::App& command, SimOptions& options) {
   command
       .add_option("--time-limit", options.timeLimitSeconds,
                   "Game seconds after the release at which an undecided match is given up")
+      ->check(FiniteNumber())
       ->check(CLI::Range(1.0, 86400.0))
       ->capture_default_str();
   command.add_flag("!--no-progress", options.progress, "No progress bar");
