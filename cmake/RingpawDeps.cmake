@@ -32,3 +32,23 @@ endif()
 if(RINGPAW_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The JNI side of the publisher's advert SDK: the Android path, built and tested here against a
+# real JVM. Without a JDK the game still builds (the desktop never uses it) and the JVM tests
+# report that they were skipped.
+find_package(Java 17 COMPONENTS Development)
+if(Java_Development_FOUND AND NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+  # The JDK whose javac was found (Debian links /usr/bin/javac into it) holds the JNI headers.
+  file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" javac_path)
+  cmake_path(GET javac_path PARENT_PATH java_bin)
+  cmake_path(GET java_bin PARENT_PATH JAVA_HOME)
+endif()
+# Only the VM: a headless JDK has no AWT.
+find_package(JNI COMPONENTS JVM)
+if(Java_Development_FOUND AND JNI_FOUND)
+  set(RINGPAW_HAVE_JNI ON)
+  include(UseJava)
+else()
+  set(RINGPAW_HAVE_JNI OFF)
+  message(STATUS "No JDK found: the JNI advert bridge is not built and its tests are skipped")
+endif()

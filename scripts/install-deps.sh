@@ -10,6 +10,7 @@ packages=(
   fonts-wqy-microhei libpng-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  openjdk-17-jdk-headless
 )
 
 missing=()
