@@ -25,8 +25,17 @@ namespace app {
 
 namespace {
 
+// The game is in the background, as a phone app that was left, while its window is minimised
+// or another window has the focus; the report goes out only when that changes.
+struct Foreground {
+  bool focused = true;
+  bool minimized = false;
+  void Report() const { engine::Application::RaisePause(!focused || minimized); }
+};
+
 // Window events become engine input; screen points have their origin at the bottom left.
-void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, bool* quit) {
+void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, Foreground* foreground,
+                bool* quit) {
   using Type = engine::desktop::InputEventType;
   const engine::Vector2 point(e.position.x, drawableHeight - e.position.y);
   switch (e.type) {
@@ -49,10 +58,14 @@ void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, bool
       engine::Input::QueueText(e.text);
       break;
     case Type::kFocusLost:
-      engine::Application::RaisePause(true);
-      break;
     case Type::kFocusGained:
-      engine::Application::RaisePause(false);
+      foreground->focused = e.type == Type::kFocusGained;
+      foreground->Report();
+      break;
+    case Type::kMinimized:
+    case Type::kRestored:
+      foreground->minimized = e.type == Type::kMinimized;
+      foreground->Report();
       break;
     case Type::kResized:
       engine::Screen::SetSize(e.size.x, e.size.y);
@@ -156,6 +169,7 @@ int RunDesktop(const DesktopOptions& options) {
     bool startPressed = !options.autoStart;
     bool quit = false;
     bool textInput = false;
+    Foreground foreground;
     scene.render = [&](engine::Scene& s) {
       renderer->Draw(BuildFrame(s, window->DrawableSize()));
     };
@@ -163,7 +177,13 @@ int RunDesktop(const DesktopOptions& options) {
     auto last = std::chrono::steady_clock::now();
     while (!quit) {
       for (const auto& e : window->PollEvents())
-        ApplyEvent(e, static_cast<float>(window->DrawableSize().y), &quit);
+        ApplyEvent(e, static_cast<float>(window->DrawableSize().y), &foreground, &quit);
+      // In the background the game stands still: no frames, no game time.
+      if (engine::Application::isPaused()) {
+        window->Present();
+        last = std::chrono::steady_clock::now();
+        continue;
+      }
       pad.Update(window->GamepadStick(), scene);
       if (!startPressed && GameLoaded()) {
         if (engine::GameObject* start = scene.FindPath("/MainMenuCanvas/StartButton"))

@@ -7,11 +7,13 @@
 #include "collection/cat_manager.h"
 #include "content/arena_builder.h"
 #include "content/procedural/flags.h"
+#include "content/procedural/sprites.h"
 #include "content/scene_parts.h"
 #include "core/game_manager.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
 #include "platform/services/log.h"
+#include "platform/ui/input_field.h"
 
 namespace content {
 
@@ -39,11 +41,38 @@ void BuildCats(engine::Scene& scene, const ContentData& data, bool withMeshes, C
 
 }  // namespace
 
+void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
+                        const LevelUpScreen& levelUp) {
+  gm.playerNameColorDefault = tuning.playerNameColorDefault;
+  gm.playerNameColorChanged = tuning.playerNameColorChanged;
+  gm.nameInputField = menu.nameField;
+  gm.mainMenuName = menu.nameText;
+  gm.nameInputFieldEmptyIcon = menu.emptyNameIcon;
+  menu.nameField->onValueChanged.AddPersistentListener<GameManager>(
+      gm, "GameManager.OnNameInputFieldChange",
+      [](GameManager& g, const std::string&) { g.OnNameInputFieldChange(); });
+  menu.nameField->onEndEdit.AddPersistentListener<GameManager>(
+      gm, "GameManager.SetName", [](GameManager& g, const std::string&) { g.SetName(); });
+
+  gm.coinAmountText = menu.coinText;
+  gm.expAmountText = menu.expText;
+  gm.rankNameText = menu.rankNameText;
+  gm.mainMenuExpBar = menu.expBar;
+  gm.mainMenuRankIcon = menu.rankIcon;
+  gm.levelUpSequenceUIPanel = levelUp.panel;
+  gm.levelUpSequenceCurrentLevelImage = levelUp.rankImage;
+  gm.levelUpSequenceCurrentLevelName = levelUp.rankName;
+  gm.genericBlockerPanel = levelUp.genericBlocker;
+  levelUp.closeButton->onClick.AddPersistentListener(gm, "GameManager.CloseLevelUpSequenceUI",
+                                                     &GameManager::CloseLevelUpSequenceUI);
+}
+
 void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSceneOptions& options) {
   const MapContent fallbackMap;
   const MapContent& firstMap = data.maps.empty() ? fallbackMap : data.maps.front();
   World world = BuildWorld(scene, firstMap, options.withMeshes);
   MainMenu menu = BuildMainMenu(scene);
+  LevelUpScreen levelUp = BuildLevelUpScreen(scene);
   MatchScreen match = BuildMatchScreen(scene);
   Overlays overlays = BuildOverlays(scene);
 
@@ -81,8 +110,12 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   gm.catColor = data.catColor;
   for (int flag : data.enemyFlag)
     gm.enemyFlag.push_back(std::make_shared<const engine::ImageData>(procedural::Flag(flag)));
-  for (const RankContent& r : data.rankDb)
-    gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount, nullptr);
+  for (const RankContent& r : data.rankDb) {
+    const engine::Color c = r.rankSprite.color;
+    gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount,
+                           std::make_shared<const engine::ImageData>(procedural::RankBadge(
+                               {c.r, c.g, c.b}, r.rankSprite.stars, 128)));
+  }
   gm.matchSurface = &surface;
   gm.mapMidPoint = world.mapMidPoint;
   gm.particlePocket = world.particlePocket;
@@ -102,6 +135,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   gm.killCountText = match.killCountText;
   gm.killFeedText = match.killFeedText;
   gm.getCoinButton = menu.coinButton;
+  WireProfileScreens(gm, data.tuning, menu, levelUp);
 
   menu.startButton->onClick.AddPersistentListener(gm, "GameManager.OnStartButton",
                                                   &GameManager::OnStartButton);

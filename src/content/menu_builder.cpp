@@ -7,6 +7,7 @@
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
+#include "platform/ui/input_field.h"
 
 namespace content {
 
@@ -35,6 +36,59 @@ engine::Text& Counter(engine::Scene& scene, engine::GameObject& parent, const st
                       kCream, engine::TextAnchor::kMiddleCenter);
 }
 
+// The rank block at the top right: the badge, the rank's name, and the experience bar with
+// the experience gained in this rank over what the next one needs.
+void RankBlock(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu) {
+  engine::Image& block = ui::MakeImage(scene, canvas, "RankCounter",
+                                       Anchors::At({1.f, 1.f}, {-190.f, -70.f}, {340.f, 110.f}),
+                                       engine::Color{0.f, 0.f, 0.f, 0.35f}, ui::PanelSprite());
+  menu.rankIcon = &ui::MakeImage(scene, block.gameObject(), "RankIcon",
+                                 Anchors::At({0.f, 0.5f}, {52.f, 0.f}, {92.f, 92.f}),
+                                 engine::Color::White());
+  menu.rankNameText = &ui::MakeText(scene, block.gameObject(), "RankName",
+                                    {{0.f, 0.5f}, {1.f, 1.f}, {50.f, -2.f}, {-120.f, -8.f}, {0.5f, 0.5f}},
+                                    "", 30, kCream, engine::TextAnchor::kMiddleLeft);
+  engine::Image& track = ui::MakeImage(
+      scene, block.gameObject(), "ExpBar",
+      {{0.f, 0.f}, {1.f, 0.5f}, {50.f, 4.f}, {-124.f, -18.f}, {0.5f, 0.5f}},
+      engine::Color{0.f, 0.f, 0.f, 0.45f}, ui::PanelSprite());
+  engine::Image& fill = ui::MakeImage(scene, track.gameObject(), "Fill", Anchors::Fill(), kTeal,
+                                      ui::PanelSprite());
+  fill.type = engine::Image::Type::kFilled;
+  fill.fillMethod = engine::Image::FillMethod::kHorizontal;
+  fill.fillAmount = 0.f;
+  menu.expBar = &fill;
+  menu.expText = &ui::MakeText(scene, track.gameObject(), "Amount", Anchors::Fill(), "0/0", 24,
+                               kCream);
+}
+
+// The player's name: a field to type it in, the name drawn over it while nobody types, and a
+// hint while there is no name. The saved record has no escaping, so the field keeps its
+// separators out; 16 characters fit the menu.
+void NameField(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu) {
+  engine::Image& box = ui::MakeImage(scene, canvas, "NameInputField",
+                                     Anchors::At({0.5f, 1.f}, {0.f, -395.f}, {460.f, 72.f}),
+                                     engine::Color{0.f, 0.f, 0.f, 0.25f}, ui::PanelSprite());
+  auto& field = box.gameObject().AddComponent<engine::InputField>();
+  field.characterLimit = 16;
+  field.excludedCharacters = "|,";
+  field.caretColor = kCream;
+  field.caretWidth = 3.f;
+  engine::Text& label =
+      ui::MakeText(scene, box.gameObject(), "Text", Anchors::Fill(), "", 44, kCream);
+  label.raycastTarget = false;
+  field.textComponent = &label;
+  menu.nameField = &field;
+  menu.nameText = &ui::MakeText(scene, box.gameObject(), "PlayerName", Anchors::Fill(), "Player",
+                                44, kCream);
+  menu.nameText->raycastTarget = false;
+  engine::Text& hint = ui::MakeText(scene, box.gameObject(), "EmptyNameIcon", Anchors::Fill(),
+                                    "Tap to name yourself", 32, engine::Color{1.f, 0.97f, 0.9f, 0.55f});
+  hint.raycastTarget = false;
+  hint.gameObject().SetActive(false);
+  menu.emptyNameIcon = &hint.gameObject();
+}
+
 }  // namespace
 
 MainMenu BuildMainMenu(engine::Scene& scene) {
@@ -46,14 +100,11 @@ MainMenu BuildMainMenu(engine::Scene& scene) {
                "<color=#FFB347>RING</color>PAW", 110, kCream);
   ui::MakeText(scene, canvas, "Tagline", Anchors::At({0.5f, 1.f}, {0.f, -320.f}, {640.f, 60.f}),
                "Bump them off the map!", 34, kCream);
-  menu.nameText = &ui::MakeText(scene, canvas, "PlayerName",
-                                Anchors::At({0.5f, 1.f}, {0.f, -390.f}, {500.f, 60.f}), "Player", 44,
-                                kCream);
+  NameField(scene, canvas, menu);
 
   menu.coinText = &Counter(scene, canvas, "CoinCounter", {0.f, 1.f}, {140.f, -60.f},
                            procedural::IconKind::kCoin);
-  menu.levelText = &Counter(scene, canvas, "LevelCounter", {1.f, 1.f}, {-140.f, -60.f},
-                            procedural::IconKind::kExperienceStar);
+  RankBlock(scene, canvas, menu);
   menu.coinButton = &ui::MakeButton(scene, canvas, "GetCoinButton",
                                     Anchors::At({0.f, 1.f}, {140.f, -150.f}, {200.f, 70.f}),
                                     "+ COINS", kTeal, 30);

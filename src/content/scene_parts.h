@@ -8,7 +8,12 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
+class GameManager;
 class MovementAnalog;
+
+namespace engine {
+class InputField;
+}  // namespace engine
 
 namespace content {
 
@@ -30,10 +35,30 @@ struct MainMenu {
   engine::Button* startButton = nullptr;
   engine::Button* coinButton = nullptr;
   engine::Text* coinText = nullptr;
-  engine::Text* levelText = nullptr;
-  engine::Text* nameText = nullptr;
+  engine::Text* expText = nullptr;
+  engine::Text* rankNameText = nullptr;
+  engine::Image* expBar = nullptr;
+  engine::Image* rankIcon = nullptr;
+  engine::InputField* nameField = nullptr;
+  engine::Text* nameText = nullptr;  // the name shown while nobody types
+  engine::GameObject* emptyNameIcon = nullptr;
 };
 MainMenu BuildMainMenu(engine::Scene& scene);
+
+// The level-up screen over the menu, and the input blocker that stays up while rewards fly.
+struct LevelUpScreen {
+  engine::GameObject* panel = nullptr;
+  engine::Image* rankImage = nullptr;
+  engine::Text* rankName = nullptr;
+  engine::Button* closeButton = nullptr;
+  engine::GameObject* genericBlocker = nullptr;
+};
+LevelUpScreen BuildLevelUpScreen(engine::Scene& scene);
+
+// Hands the game manager the player's name field, the counters and the level-up screen, and
+// binds their controls to it.
+void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
+                        const LevelUpScreen& levelUp);
 
 struct Overlays {
   engine::GameObject* loadingPanel = nullptr;

@@ -37,6 +37,7 @@ void GameManager::VisitFields(engine::FieldVisitor& v) {
   MatchConfig::VisitFields(v);
   MatchState::VisitFields(v);
   PlayerRecord::VisitFields(v);
+  Progression::VisitFields(v);
   ResultsAndRewards::VisitFields(v);
   MenusAndPrompts::VisitFields(v);
 }

@@ -23,6 +23,7 @@
 #include "platform/services/random.h"
 #include "profile/menus_and_prompts.h"
 #include "profile/player_record.h"
+#include "profile/progression.h"
 #include "profile/results_and_rewards.h"
 
 class Bonkling;
@@ -32,6 +33,7 @@ class GameManager final : public engine::Behaviour,
                           public MatchConfig,
                           public MatchState,
                           public PlayerRecord,
+                          public Progression,
                           public ResultsAndRewards,
                           public MenusAndPrompts {
   ENGINE_COMPONENT(GameManager)
@@ -96,6 +98,56 @@ class GameManager final : public engine::Behaviour,
   // Waits `_delay` seconds, then runs `_Action` once; start it on GameManager.
   engine::Sequence DelayedAction(float _delay, std::function<void()> _Action);
   engine::Sequence LoadGameDataSequence();
+
+  // ---- the player record ----
+  void LoadData();
+  void SaveData();
+  std::string GetName() const { return currentName; }
+  // The name field's handlers: the edit ended / the text changed.
+  void SetName();
+  void OnNameInputFieldChange();
+  void OnConfirmNameChange(std::string _name);
+  void UpdateNameUI();
+  int GetCurrentLevel() const { return currentLevel; }
+  // These two increases reach the record with the next save.
+  int GetTotalGamesWon() const { return totalGamesWon; }
+  void IncreaseTotalGamesWon() { ++totalGamesWon; }
+  int GetMatchPlayed() const { return matchPlayed; }
+  void IncreaseMatchPlayed() { ++matchPlayed; }
+  int GetTotalElimCount() const { return totalElimCount; }
+  void IncreaseElimCount();
+  int GetDaysPlayed() const { return totalDaysPlayed; }
+  // Counts a day once the clock reaches playTime (at most one per check), then saves.
+  void CheckForDaysPlayed();
+  // Whole seconds from now until playTime, negative once it has passed.
+  int GetNextPlayTime();
+  void SetAllAccess(int _index);
+  int GetAllAccess() const { return allAccess; }
+  void SetIntAds(int _index);
+  int GetIntAds() const { return noIntAds; }
+  // Back from the background: the reminders are set up again and cleared from view.
+  void OnApplicationPause(bool pause) override;
+
+  // ---- coins, experience and ranks ----
+  // Earnings count up on the counters and are added (and saved) when the count ends.
+  void EarnCoin(int _amount);
+  engine::Sequence CoinCountUp(int _amount);
+  void UseCoin(int _amount);
+  int GetCurrentCoin() const { return coin; }
+  // Whole experience only: the fraction is dropped.
+  void EarnExp(float _amount);
+  engine::Sequence ExpCountUp(int _amount);
+  float GetCurrentExp() const { return exp; }
+  float GetRankExpReq(int _level) const;
+  std::string GetRankName(int _level) const;
+  engine::Sprite GetRankSprite(int _level) const;
+  // The rank from the experience; a rise opens the level-up screen.
+  void CheckCurrentLevel();
+  void RefreshUI();
+  engine::Sequence LevelUpSequence();
+  void ShowLevelUpSequenceUI();
+  void CloseLevelUpSequenceUI();
+  void ToggleGenericBlocker(bool _state);
 
   // ---- menus and prompts ----
   // The back action, by scene state (true); the quit prompt's closing (false).

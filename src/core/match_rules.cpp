@@ -95,9 +95,9 @@ void GameManager::GivePointToBonklingWithNumber(int _number, int _point) {
 
   if (_number != 0) return;
   if (killCountText) killCountText->text = std::to_string(scorer->kill);
-  totalElimCount += 1;
-  // The player record is saved here; the roster counts the elimination towards cats unlocked
-  // by eliminations; a KILLCOUNT daily mission advances by one; the grow sound plays.
+  IncreaseElimCount();
+  // The roster counts the elimination towards cats unlocked by eliminations; a KILLCOUNT daily
+  // mission advances by one; the grow sound plays.
 }
 
 Bonkling* GameManager::FindLastHitPlayerWithNumber(int _number) const {

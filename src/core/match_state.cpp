@@ -13,8 +13,6 @@ void MatchState::VisitFields(engine::FieldVisitor& v) {
   v("saveCatCountdown", saveCatCountdown);
   v("maxSaveCatCountdown", maxSaveCatCountdown);
   v("chosenMapIndex", chosenMapIndex);
-  v("mapProgress", mapProgress);
-  v("grandPrixCompletedCount", grandPrixCompletedCount);
   v("inMatchSpawnPoint", inMatchSpawnPoint);
   v("inMatchName", inMatchName);
   v("inMatchColor", inMatchColor);

@@ -28,9 +28,7 @@ struct MatchState {
   float saveCatCountdown = 0.f;
   float maxSaveCatCountdown = 3.f;
 
-  int chosenMapIndex = 0;
-  int mapProgress = 0;  // position in mapSequence; saved with the player record
-  int grandPrixCompletedCount = 0;
+  int chosenMapIndex = 0;  // the progress through the map sequence is saved in the player record
 
   // Shuffled spawn points of the map; the player's is taken out, the rest are idle targets.
   std::vector<engine::Ref<engine::Transform>> inMatchSpawnPoint;

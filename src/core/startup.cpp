@@ -18,10 +18,15 @@ engine::Sequence GameManager::LoadGameDataSequence() {
 
   // 2. The player record, the level and the days played come first; only then do the other
   //    managers initialise, in this order: cats, shop, daily mission, audio, notifications.
+  LoadData();
+  CheckCurrentLevel();
+  CheckForDaysPlayed();
   if (CatManager::instance) CatManager::instance->Initialize();
   co_await engine::Wait(0.1);
 
   // 3. The main-menu background, counters and name.
+  RefreshUI();
+  UpdateNameUI();
   co_await engine::Wait(0.5);
 
   // 4. The menu opens.

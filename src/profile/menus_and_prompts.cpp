@@ -24,10 +24,12 @@ void GameManager::ToggleQuitGameUI(bool _state) {
     StartSequence(CloseQuitGameUICorou());
     return;
   }
-  // On the main menu the back key asks whether to quit; the other scene states, and none at
-  // all during start-up, leave it unanswered.
+  // On the main menu the back key asks whether to quit and on the level-up screen it closes
+  // the screen; the other scene states, and none at all during start-up, leave it unanswered.
   if (currentScene == "MAINMENU") {
     if (quitGamePanel) quitGamePanel->SetActive(true);
+  } else if (currentScene == "LEVEL") {
+    CloseLevelUpSequenceUI();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "drive_fixture.h"
+#include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/services/player_prefs.h"
 
@@ -109,6 +110,20 @@ TEST_F(DriveTest, AdvancingTheSystemClockFirstStopsItWhereItIs) {
   const std::int64_t moved = engine::Clock::Now().SecondsSince(before);
   EXPECT_GE(moved, 86400);
   EXPECT_LE(moved, 86400 + 60);
+}
+
+TEST_F(DriveTest, PauseAndResumeReachTheGameAsTheBackgroundWould) {
+  EXPECT_EQ(Run("wait 2"), "ok");
+  Run("log");
+  EXPECT_EQ(Run("pause"), "ok");
+  EXPECT_TRUE(engine::Application::isPaused());
+  EXPECT_EQ(Run("log"), "ok") << "going away is quiet";
+  EXPECT_EQ(Run("resume"), "ok");
+  EXPECT_FALSE(engine::Application::isPaused());
+  EXPECT_NE(Run("log").find("UNPAUSED"), std::string::npos);
+  EXPECT_EQ(Run("pause"), "ok");
+  EXPECT_EQ(Run("restart"), "ok");
+  EXPECT_FALSE(engine::Application::isPaused()) << "a game launched again is in front";
 }
 
 TEST_F(DriveTest, RestartKeepsWhatWasSavedAndStartsAFreshGame) {

@@ -174,6 +174,20 @@ TEST(CircleSprite, IsARoundWhiteDiscOfTheRightArea) {
   EXPECT_EQ(Alpha(circle, 0, 0), 0);
 }
 
+TEST(RankBadge, TellsRanksApartByStarsAndColourOnATransparentGround) {
+  const glm::vec3 bronze{0.79f, 0.54f, 0.29f};
+  const engine::ImageData one = RankBadge(bronze, 1);
+  const engine::ImageData two = RankBadge(bronze, 2);
+  const engine::ImageData gold = RankBadge({0.95f, 0.79f, 0.3f}, 2);
+  ASSERT_TRUE(one.Valid());
+  EXPECT_EQ(Alpha(one, 0, 0), 0);
+  EXPECT_EQ(Alpha(one, 0, 63), 0) << "the shield's point leaves the lower corners clear";
+  EXPECT_EQ(Alpha(one, 32, 40), 255);
+  EXPECT_GT(Difference(one, two), 0.3) << "one more star shows";
+  EXPECT_GT(Difference(two, gold), 5.0) << "another colour shows";
+  EXPECT_EQ(Difference(RankBadge(bronze, 9), RankBadge(bronze, 5)), 0.0) << "at most five stars";
+}
+
 TEST(PanelSprite, StretchesSeamlesslyBetweenItsSliceBorders) {
   for (const int size : {64, 128}) {
     const engine::ImageData panel = PanelSprite(size);

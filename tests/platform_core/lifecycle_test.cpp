@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/headless_runner.h"
+#include "platform/services/application.h"
 #include "recorder.h"
 
 namespace engine {
@@ -75,6 +76,23 @@ TEST_F(Lifecycle, DisablingABehaviourSkipsItsUpdateAndCallsOnDisable) {
   r.SetEnabled(false);
   runner.Step();
   EXPECT_THAT(journal, ElementsAre("r.OnDisable"));
+}
+
+TEST_F(Lifecycle, OnlyActiveEnabledBehavioursHearTheApplicationGoAndComeBackOncePerChange) {
+  GameObject& awake = scene.CreateGameObject("awake");
+  testing::AddRecorder(awake, journal, "a");
+  GameObject& asleep = scene.CreateGameObject("asleep");
+  testing::AddRecorder(asleep, journal, "s");
+  asleep.SetActive(false);
+  GameObject& off = scene.CreateGameObject("off");
+  testing::AddRecorder(off, journal, "o").SetEnabled(false);
+  runner.Step();
+  journal.clear();
+
+  Application::RaisePause(true);
+  Application::RaisePause(true);  // no change, no news
+  Application::RaisePause(false);
+  EXPECT_THAT(journal, ElementsAre("a.OnApplicationPause(true)", "a.OnApplicationPause(false)"));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {

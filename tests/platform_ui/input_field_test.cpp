@@ -87,6 +87,7 @@ TEST_F(TextEntry, TheContentTypeFiltersAndShapesWhatIsTyped) {
     InputField::ContentType type;
     std::string typed;
     std::string kept;
+    std::string excluded = "";
   };
   using Content = InputField::ContentType;
   const Case cases[] = {
@@ -100,11 +101,15 @@ TEST_F(TextEntry, TheContentTypeFiltersAndShapesWhatIsTyped) {
       {Content::kName, " 'x''y", "X'y"},
       {Content::kName, "李 小龙", "李 小龙"},
       {Content::kName, "r2d2", "Rd"},
+      {Content::kStandard, "a|b,c|小猫", "abc小猫", "|,"},
+      {Content::kName, "tom|cat", "Tomcat", "|"},
+      {Content::kStandard, "猫咪先生", "咪先生", "猫"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     field.SetTextWithoutNotify("");
     field.contentType = c.type;
+    field.excludedCharacters = c.excluded;
     Focus();
     Type(c.typed);
     EXPECT_EQ(field.text(), c.kept);

@@ -138,6 +138,17 @@ void Window::Impl::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
           event.type = InputEventType::kFocusLost;
           out.push_back(event);
           return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          event.type = InputEventType::kMinimized;
+          out.push_back(event);
+          return;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          event.type = InputEventType::kRestored;
+          out.push_back(event);
+          return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // onto a screen of another pixel density
           event.type = InputEventType::kResized;

@@ -33,6 +33,8 @@ enum class InputEventType {
   kGamepadStick,  // the left stick moved; stick holds the new value
   kFocusLost,
   kFocusGained,
+  kMinimized,  // the window went to the task bar (or was hidden)
+  kRestored,   // it is on screen again
   kResized,  // drawable size changed; size holds the new one
   kQuitRequested,
 };

@@ -65,6 +65,8 @@ void Driver::State::EndGame() {
   pointer = {};
   host->EndScene();
   CloseSession();
+  // A game launched again starts in front, whatever the last one was told.
+  engine::Application::RaisePause(false);
 }
 
 bool Driver::State::RunFrames(int count) {

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/drive/driver_state.h"
+#include "platform/services/application.h"
 #include "platform/services/clock.h"
 #include "platform/services/player_prefs.h"
 #include "platform/services/text.h"
@@ -127,6 +128,17 @@ std::string Log(Driver::State& s, const Command&) {
   return Ok(out);
 }
 
+// As the phone sending the game to the background and bringing it back (the desktop game
+// reports a minimised or unfocused window the same way).
+std::string Pause(Driver::State&, const Command&) {
+  engine::Application::RaisePause(true);
+  return Ok();
+}
+std::string Resume(Driver::State&, const Command&) {
+  engine::Application::RaisePause(false);
+  return Ok();
+}
+
 // As the player quitting and launching again: the scene goes, the saved data is closed and
 // read back from disk, game time starts at 0. The wall clock, if set, stays as it is.
 std::string Restart(Driver::State& s, const Command&) {
@@ -147,6 +159,8 @@ void AddServiceCommands(std::vector<CommandSpec>& commands) {
            "clock set YYYY-MM-DD HH:MM:SS | clock advance SECONDS | clock get | clock system", 1,
            -1, ClockCommand},
           {"log", "log", 0, 0, Log},
+          {"pause", "pause", 0, 0, Pause},
+          {"resume", "resume", 0, 0, Resume},
           {"restart", "restart", 0, 0, Restart},
       });
 }

@@ -69,6 +69,8 @@ void AddGameOperations(OperationTable& table) {
   AddMatchConfigOperations<GameManager>(table);
   AddMatchStateOperations<GameManager>(table);
   AddMenusAndPromptsOperations<GameManager>(table);
+  AddPlayerRecordOperations<GameManager>(table);
+  AddProgressionOperations<GameManager>(table);
   AddCatManagerOperations(table);
 }
 

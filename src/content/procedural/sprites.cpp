@@ -275,6 +275,25 @@ engine::ImageData Icon(IconKind kind, int size) {
   return canvas.ToImage(IconName(kind));
 }
 
+engine::ImageData RankBadge(const glm::vec3& color, int stars, int size) {
+  size = SafeSize(size);
+  Canvas canvas(size, size, kGrid, kGrid);
+  const glm::vec4 face(color, 1.0f);
+  const glm::vec4 rim = Mix(face, glm::vec4(0.1f, 0.08f, 0.16f, 1.0f), 0.6f);
+  canvas.SetBleedColor(glm::vec3(rim));
+  const Shape shield = Grow(Polygon({{14, 14}, {50, 14}, {50, 34}, {32, 56}, {14, 34}}), 4.0f);
+  Outlined(canvas, shield, Vertical(Mix(face, kWhiteInk, 0.35f), face, 10.0f, 56.0f), rim);
+  canvas.Fill(Paw({32.0f, 36.0f}, 1.0f), Mix(face, rim, 0.7f));
+  stars = std::clamp(stars, 0, 5);
+  for (int i = 0; i < stars; ++i) {
+    // Spread evenly over the shield's top edge, centred.
+    const float x = 32.0f + (static_cast<float>(i) - static_cast<float>(stars - 1) / 2.0f) * 9.0f;
+    canvas.Fill(Grow(Star({x, 18.0f}, 4.6f, 2.0f, 5), 0.6f), Rgb(255, 240, 150));
+  }
+  canvas.Fill(Segment({19.0f, 14.0f}, {19.0f, 30.0f}, 1.4f), kShine);
+  return canvas.ToImage("rank_badge");
+}
+
 engine::ImageData CircleSprite(int size) {
   size = SafeSize(size);
   Canvas canvas(size, size, kGrid, kGrid);

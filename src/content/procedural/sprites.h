@@ -1,6 +1,8 @@
 #pragma once
 // Interface pictures: the icons of counters, buttons and notices, and the plain sprites that
 // panels, badges and effects are made of. RGBA, anti-aliased, transparent around the shape.
+#include <glm/vec3.hpp>
+
 #include "platform/render/image_data.h"
 
 namespace content::procedural {
@@ -25,6 +27,10 @@ inline constexpr int kIconSize = 64;
 // gear) are white so the interface tints them; the others carry their own colours and a dark
 // outline so they read on any background.
 engine::ImageData Icon(IconKind kind, int size = kIconSize);
+
+// A rank badge: a shield of `color` with a dark rim, a paw in the middle and `stars` stars
+// (0 to 5) along its top. Higher ranks carry more stars and richer colours.
+engine::ImageData RankBadge(const glm::vec3& color, int stars, int size = kIconSize);
 
 // A white disc filling the square, for round badges and dots.
 engine::ImageData CircleSprite(int size = kIconSize);

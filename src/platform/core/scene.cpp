@@ -6,7 +6,19 @@
 
 namespace engine {
 
-Scene::Scene() = default;
+Scene::Scene()
+    : pauseListener_(Application::AddPauseListener(
+          [this](bool paused) { SendApplicationPause(paused); })) {}
+
+void Scene::SendApplicationPause(bool paused) {
+  // Destroys wait for the end of the frame, so the list only grows while it is told; objects
+  // made by a listener hear the next report.
+  const std::size_t count = allBehaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = allBehaviours_[i];
+    if (b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+  }
+}
 
 Scene::~Scene() {
   // Stop sequences first: their frames may refer to objects about to go.

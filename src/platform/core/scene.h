@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
 #include "platform/core/systems.h"
+#include "platform/services/application.h"
 
 namespace engine {
 
@@ -72,6 +73,12 @@ class Scene {
   NavigationSystem* navigation() const { return navigation_.get(); }
   InterfaceSystem* interface() const { return interface_.get(); }
 
+  // The application went to the background (true) or came back (false): every active and
+  // enabled behaviour hears it through OnApplicationPause, in creation order. Each scene
+  // listens to Application::RaisePause from its construction, so the front end's report
+  // reaches the game at the moment it is made, between two frames.
+  void SendApplicationPause(bool paused);
+
   // Sequences (used through Behaviour::StartSequence).
   SequenceId StartSequence(Behaviour& owner, Sequence sequence);
   void StopSequence(SequenceId id);
@@ -127,6 +134,7 @@ class Scene {
   std::unique_ptr<NavigationSystem> navigation_;
   std::unique_ptr<InterfaceSystem> interface_;
   double fixedAccumulator_ = 0.0;
+  Application::PauseListenerToken pauseListener_;
 };
 
 }  // namespace engine

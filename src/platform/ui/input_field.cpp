@@ -41,6 +41,8 @@ char32_t ToLower(char32_t c) {
 
 char32_t InputField::Validate(const std::u32string& current, std::size_t position,
                               char32_t c) const {
+  if (!excludedCharacters.empty() && utf8::Decode(excludedCharacters).find(c) != std::u32string::npos)
+    return 0;
   switch (contentType) {
     case ContentType::kStandard:
       return c;
@@ -223,6 +225,7 @@ void InputField::VisitFields(FieldVisitor& v) {
   if (visited != text_) SetText(visited);
   v("characterLimit", characterLimit);
   v("contentType", contentType);
+  v("excludedCharacters", excludedCharacters);
   v("readOnly", readOnly);
   v("textComponent", textComponent);
   v("placeholder", placeholder);

@@ -32,6 +32,9 @@ class InputField final : public Selectable, public IUpdateSelectedHandler {
   // Most characters the text may hold; 0 for no limit.
   int characterLimit = 0;
   ContentType contentType = ContentType::kStandard;
+  // Characters (UTF-8) the field never takes, whatever its content type: a field whose text
+  // goes into a saved record keeps that record's separators out.
+  std::string excludedCharacters;
   bool readOnly = false;
   float caretBlinkRate = 0.85f;  // blinks per second
   float caretWidth = 1.f;        // canvas units

@@ -1,0 +1,32 @@
+// The level-up screen: opened half a second after a rank rise, closed by its button or the
+// back key.
+#include "core/game_manager.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+constexpr double kLevelUpDelay = 0.5;
+
+}  // namespace
+
+engine::Sequence GameManager::LevelUpSequence() {
+  // The screen shows the rank held now, even when it opens after a later check.
+  if (levelUpSequenceCurrentLevelImage)
+    levelUpSequenceCurrentLevelImage->sprite = GetRankSprite(currentLevel);
+  if (levelUpSequenceCurrentLevelName)
+    levelUpSequenceCurrentLevelName->text = GetRankName(currentLevel);
+  co_await engine::Wait(kLevelUpDelay);
+  ToggleGenericBlocker(false);
+  ShowLevelUpSequenceUI();
+}
+
+void GameManager::ShowLevelUpSequenceUI() {
+  if (levelUpSequenceUIPanel) levelUpSequenceUIPanel->SetActive(true);
+  currentScene = "LEVEL";
+}
+
+void GameManager::CloseLevelUpSequenceUI() {
+  if (levelUpSequenceUIPanel) levelUpSequenceUIPanel->SetActive(false);
+  currentScene = "MAINMENU";
+}
