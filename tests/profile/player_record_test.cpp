@@ -4,6 +4,7 @@
 
 #include "platform/services/application.h"
 #include "platform/services/clock.h"
+#include "platform/services/log.h"
 #include "platform/services/player_prefs.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
