@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/audio_bridge.h"
+#include "app/desktop/frame_stats.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/sound_device.h"
 #include "app/desktop/window.h"
@@ -166,6 +167,7 @@ int RunDesktop(const DesktopOptions& options) {
     std::sort(shots.begin(), shots.end(),
               [](const Screenshot& a, const Screenshot& b) { return a.atSeconds < b.atSeconds; });
     std::size_t nextShot = 0;
+    engine::desktop::FrameStatsRecorder frameStats;
     bool startPressed = !options.autoStart;
     bool quit = false;
     bool textInput = false;
@@ -210,8 +212,20 @@ int RunDesktop(const DesktopOptions& options) {
         if (nextShot == shots.size()) quit = true;
       }
       window->Present();
+      if (options.frameStats > 0) {
+        if (frameStats.Started()) {
+          frameStats.FrameShown();
+          if (frameStats.Frames() >= static_cast<std::size_t>(options.frameStats)) quit = true;
+        } else if (engine::Time::unscaledTime() >= options.frameStatsAfter) {
+          frameStats.Begin();
+        }
+      }
     }
     scene.render = nullptr;
+    if (options.frameStats > 0) {
+      std::printf("%s\n", engine::desktop::FormatFrameStats(frameStats.Summary()).c_str());
+      std::fflush(stdout);
+    }
   }
   engine::SetTextMeasurer(nullptr);
   CloseSession();

@@ -19,6 +19,10 @@ struct DesktopOptions {
   bool autoStart = false;
   // Written in time order; the game exits after the last one.
   std::vector<Screenshot> screenshots;
+  // For benchmarks: count this many frames, starting once `frameStatsAfter` seconds of game
+  // time have passed, then print one line of frame times and exit. 0: no counting.
+  int frameStats = 0;
+  double frameStatsAfter = 0.0;
 };
 
 // Opens the window and plays until it is closed. Returns the process exit code; a missing

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   bool autoStart = false;
   std::vector<std::string> screenshots;
   double headlessSeconds = 2.0;
+  int frameStats = 0;
+  double frameStatsAfter = 0.0;
   auto* play = cli.add_subcommand("play", "Play the game (the default)");
   for (CLI::App* c : {&cli, play}) {
     app::AddSeedOption(*c, seed, "Seed for a reproducible run");
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
                   "SECONDS:FILE.png - write a screenshot then (repeatable); exits after the last")
         ->check(app::ScreenshotArgument());
     c->add_option("--seconds", headlessSeconds, "Headless: game seconds to run after start-up")
+        ->check(app::FiniteNumber())
+        ->check(CLI::NonNegativeNumber);
+    c->add_option("--frame-stats", frameStats,
+                  "N - play N frames, print their timing in one line and exit")
+        ->check(CLI::PositiveNumber);
+    c->add_option("--frame-stats-after", frameStatsAfter,
+                  "SECONDS - start counting frames this long after the window opens")
         ->check(app::FiniteNumber())
         ->check(CLI::NonNegativeNumber);
   }
@@ -72,10 +81,16 @@ int main(int argc, char** argv) {
   session.dataDirectory = dataDir;
 
 #ifdef RINGPAW_HAS_DESKTOP
+  if (frameStats > 0 && (headless || !HasDisplay())) {
+    std::fprintf(stderr, "ringpaw: --frame-stats times the window's frames and needs a display\n");
+    return 2;
+  }
   if (!headless && HasDisplay()) {
     app::DesktopOptions desktop;
     desktop.session = session;
     desktop.autoStart = autoStart;
+    desktop.frameStats = frameStats;
+    desktop.frameStatsAfter = frameStatsAfter;
     for (const std::string& s : screenshots) {
       app::Screenshot shot;
       std::string file;
