@@ -68,7 +68,7 @@ void RankBlock(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu)
 void NameField(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu) {
   engine::Image& box = ui::MakeImage(scene, canvas, "NameInputField",
                                      Anchors::At({0.5f, 1.f}, {0.f, -395.f}, {460.f, 72.f}),
-                                     engine::Color{0.f, 0.f, 0.f, 0.25f}, ui::PanelSprite());
+                                     engine::Color{0.f, 0.f, 0.f, 0.35f}, ui::PanelSprite());
   auto& field = box.gameObject().AddComponent<engine::InputField>();
   field.characterLimit = 16;
   field.excludedCharacters = "|,";

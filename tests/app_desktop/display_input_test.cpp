@@ -177,6 +177,19 @@ TEST_F(DisplayInput, LeftStickReportsChangesPastTheDeadzoneWithUpPositive) {
   EXPECT_EQ(events[0].stick, glm::vec2(0.0f));
 }
 
+TEST_F(DisplayInput, MinimisingOrHidingAndBringingBackTheWindowAreReported) {
+  const auto events =
+      Push({WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED),
+            WindowEvent(SDL_WINDOWEVENT_HIDDEN), WindowEvent(SDL_WINDOWEVENT_SHOWN),
+            WindowEvent(SDL_WINDOWEVENT_MAXIMIZED)});
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].type, InputEventType::kMinimized);
+  EXPECT_EQ(events[1].type, InputEventType::kRestored);
+  EXPECT_EQ(events[2].type, InputEventType::kMinimized);
+  EXPECT_EQ(events[3].type, InputEventType::kRestored);
+  EXPECT_EQ(events[4].type, InputEventType::kRestored);
+}
+
 TEST_F(DisplayInput, FocusResizeAndQuit) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -6,6 +6,7 @@
 #include "core/map_choice_override.h"
 #include "core_match/released_match.h"
 #include "platform/services/log.h"
+#include "platform/services/player_prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -241,6 +242,24 @@ INSTANTIATE_TEST_SUITE_P(SpecialAmounts, RarityDraws,
                                            RarityCase{2, {1, 1, 0, 0, 0}},
                                            RarityCase{5, {1, 1, 1, 1, 1}},
                                            RarityCase{9, {1, 1, 1, 1, 1}}));
+
+TEST_F(MatchSceneTest, TheRankEarnedByTheSavedExperienceDecidesTheSpecialBots) {
+  // Saved at rank 0 with the experience of rank 1: start-up raises the rank before the match.
+  PlayerRecord saved;
+  saved.exp = 150.f;
+  engine::PlayerPrefs::SetString(PlayerRecord::kKey, saved.RecordText());
+  MatchSceneSpec spec;
+  spec.cats = {{"ORD_0", 0}, {"ORD_1", 0}, {"SPE_2", 1}, {"SPE_3", 1}};
+  spec.specialAmounts = {0, 2};
+  Build(spec);
+  ASSERT_EQ(gm->GetCurrentLevel(), 1);
+  PressStart();
+  RunUntilAfterPress(1.25);
+  ASSERT_EQ(gm->inMatchBonkling.size(), 6u);
+  const std::vector<int> expected = {1, 1, 0, 0, 0};
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(Cat(n).rarity, expected[static_cast<std::size_t>(n - 1)]) << "bot " << n;
+}
 
 // A tester's panel that forces the next map.
 class ForcingPanel final : public engine::Behaviour, public MapChoiceOverride {
