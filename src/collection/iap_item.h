@@ -2,6 +2,8 @@
 // One shop item obtained through a rewarded video; the list of items is scene data.
 #include <string>
 
+#include "platform/core/fields.h"
+
 struct IAPItem {
   IAPItem() = default;
   IAPItem(std::string _id, std::string _name, std::string _description, float _cost,
@@ -22,6 +24,17 @@ struct IAPItem {
   float cost = 0.f;
   int iapType = 0;
   float multiplier = 0.f;
+
+  static constexpr const char* kTypeName = "IAPItem";
+  void VisitFields(engine::FieldVisitor& v) {
+    v("id", id);
+    v("name", name);
+    v("description", description);
+    v("cost", cost);
+    v("iapType", iapType);
+    v("multiplier", multiplier);
+    v("costRealMoneyString", costRealMoneyString);
+  }
 
  private:
   std::string costRealMoneyString;  // nothing in the game sets it

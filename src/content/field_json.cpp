@@ -131,6 +131,97 @@ class ApplyVisitor final : public engine::FieldVisitor {
   void FieldRefList(const char* name, engine::RefListAccess&) override {
     if (Find(name)) Fail(name, "is a list of references; references are not set from content");
   }
+  void FieldRecordList(const char* name, engine::RecordListAccess& list) override {
+    const json* value = Find(name);
+    if (!value) return;
+    if (!value->is_array())
+      return Fail(name, std::string("expected a list of ") + list.elementType() +
+                            " records, found " + jv::DescribeKind(*value));
+    for (std::size_t i = 0; i < value->size(); ++i) {
+      FieldError problem;
+      const bool fits = ApplyToRecord(
+          list.elementType(), (*value)[i],
+          [&](engine::FieldVisitor& v, bool write) {
+            if (!write) list.VisitNewElement(v);
+          },
+          /*write=*/false, &problem);
+      if (!fits) {
+        const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+        return Fail(problem.field.empty() ? at : at + "." + problem.field, problem.reason);
+      }
+    }
+    if (!write_) return;
+    list.resize(value->size());
+    for (std::size_t i = 0; i < value->size(); ++i)
+      ApplyToRecord(
+          list.elementType(), (*value)[i],
+          [&](engine::FieldVisitor& v, bool) { list.VisitElement(i, v); }, /*write=*/true,
+          nullptr);
+  }
+  void FieldAsset(const char* name, engine::AssetAccess& asset) override {
+    const json* value = Find(name);
+    if (!value) return;
+    const char* kind = engine::AssetKindName(asset.kind());
+    std::vector<std::string> names;
+    auto readName = [&](const json& v, std::string& out, std::string& reason) {
+      if (v.is_null()) {
+        out.clear();
+        return true;
+      }
+      if (!v.is_string()) {
+        reason = std::string("expected the name of a ") + kind + " or null, found " +
+                 jv::DescribeKind(v);
+        return false;
+      }
+      out = v.get<std::string>();
+      if (out.empty() || engine::NamedAssets::Has(asset.kind(), out)) return true;
+      reason = std::string("no ") + kind + " named " + jv::Quote(v);
+      return false;
+    };
+    std::string index, reason;
+    if (asset.isList()) {
+      if (!ReadList(*value, names, readName, index, reason)) return Fail(name + index, reason);
+    } else {
+      names.emplace_back();
+      if (!readName(*value, names[0], reason)) return Fail(name, reason);
+    }
+    if (!write_) return;
+    if (asset.isList()) asset.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) asset.SetAt(i, names[i]);
+  }
+
+  // Checks (and with `write` sets) the fields a JSON object names on one record or
+  // component, which `visit` shows to a visitor. Unknown names are refused after the fields.
+  template <class Visit>
+  static bool ApplyToRecord(const char* typeName, const json& fields, Visit visit, bool write,
+                            FieldError* error) {
+    FieldError problem;
+    if (!fields.is_object()) {
+      problem = {"", "expected an object of fields, found " + jv::DescribeKind(fields)};
+    } else {
+      ApplyVisitor check(typeName, fields, /*write=*/false);
+      visit(check, false);
+      if (check.failed()) {
+        problem = check.error();
+      } else {
+        for (const auto& [field, value] : fields.items()) {
+          if (!check.seen().contains(field)) {
+            problem = {field, std::string("unknown field of ") + typeName};
+            break;
+          }
+        }
+      }
+      if (problem.reason.empty()) {
+        if (write) {
+          ApplyVisitor apply(typeName, fields, /*write=*/true);
+          visit(apply, true);
+        }
+        return true;
+      }
+    }
+    if (error) *error = std::move(problem);
+    return false;
+  }
 
  private:
   const json* Find(const char* name) {
@@ -232,6 +323,29 @@ class ToJsonVisitor final : public engine::FieldVisitor {
     for (std::size_t i = 0; i < list.size(); ++i) entries.push_back(DescribeReference(list.at(i)));
     result[name] = std::move(entries);
   }
+  void FieldRecordList(const char* name, engine::RecordListAccess& list) override {
+    json records = json::array();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ToJsonVisitor element(list.elementType(), withReferences_);
+      list.VisitElement(i, element);
+      records.push_back(std::move(element.result));
+    }
+    result[name] = std::move(records);
+  }
+  void FieldAsset(const char* name, engine::AssetAccess& asset) override {
+    auto named = [&](std::size_t i) -> json {
+      std::string n = asset.nameAt(i);
+      if (n.empty()) return nullptr;
+      return n;
+    };
+    if (!asset.isList()) {
+      result[name] = named(0);
+      return;
+    }
+    json names = json::array();
+    for (std::size_t i = 0; i < asset.size(); ++i) names.push_back(named(i));
+    result[name] = std::move(names);
+  }
 
  private:
   const char* component_;
@@ -241,30 +355,9 @@ class ToJsonVisitor final : public engine::FieldVisitor {
 }  // namespace
 
 bool ApplyFields(engine::Component& component, const json& fields, FieldError* error) {
-  FieldError problem;
-  if (!fields.is_object()) {
-    problem = {"", "expected an object of fields, found " + jv::DescribeKind(fields)};
-  } else {
-    ApplyVisitor check(component.TypeName(), fields, /*write=*/false);
-    component.VisitFields(check);
-    if (check.failed()) {
-      problem = check.error();
-    } else {
-      for (const auto& [name, value] : fields.items()) {
-        if (!check.seen().contains(name)) {
-          problem = {name, std::string("unknown field of ") + component.TypeName()};
-          break;
-        }
-      }
-    }
-    if (problem.reason.empty()) {
-      ApplyVisitor apply(component.TypeName(), fields, /*write=*/true);
-      component.VisitFields(apply);
-      return true;
-    }
-  }
-  if (error) *error = std::move(problem);
-  return false;
+  return ApplyVisitor::ApplyToRecord(
+      component.TypeName(), fields,
+      [&](engine::FieldVisitor& v, bool) { component.VisitFields(v); }, /*write=*/true, error);
 }
 
 bool ApplyFields(engine::Component& component, const json& fields, std::string* error) {

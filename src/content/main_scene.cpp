@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
+#include "platform/core/named_assets.h"
 #include "platform/services/log.h"
 #include "platform/ui/input_field.h"
 
@@ -108,8 +109,11 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   gm.mapSequence = data.mapSequence;
   gm.enemyNames = data.enemyNames;
   gm.catColor = data.catColor;
-  for (int flag : data.enemyFlag)
-    gm.enemyFlag.push_back(std::make_shared<const engine::ImageData>(procedural::Flag(flag)));
+  for (int flag : data.enemyFlag) {
+    auto sprite = std::make_shared<const engine::ImageData>(procedural::Flag(flag));
+    engine::NamedAssets::Add(sprite);  // content and scripts may name a flag
+    gm.enemyFlag.push_back(std::move(sprite));
+  }
   for (const RankContent& r : data.rankDb) {
     const engine::Color c = r.rankSprite.color;
     gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount,

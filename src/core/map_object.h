@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/components/render_components.h"
+#include "platform/core/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/render/image_data.h"
 
@@ -38,6 +39,21 @@ struct MapObject {
   engine::SharedMaterial cloudMat;
   engine::SharedMaterial waveMat;
   std::vector<engine::Ref<engine::Transform>> availableSpawnPos;
+
+  static constexpr const char* kTypeName = "MapObject";
+  void VisitFields(engine::FieldVisitor& v) {
+    v("id", id);
+    v("name", name);
+    v("mapModel", mapModel);
+    v("deathParticle", deathParticle);
+    v("platform", platform);
+    v("notiSprite", notiSprite);
+    v("skySprite", skySprite);
+    v("bgSprite", bgSprite);
+    v("cloudMat", cloudMat);
+    v("waveMat", waveMat);
+    v("availableSpawnPos", availableSpawnPos);
+  }
 };
 
 // A map with one player spawn point and the bots' points apart. Kept beside MapObject for

@@ -10,9 +10,11 @@
 
 void MatchConfig::VisitFields(engine::FieldVisitor& v) {
   v("maxEnemyCount", maxEnemyCount);
+  v("mapsAvailable", mapsAvailable);
   v("mapSequence", mapSequence);
   v("enemyNames", enemyNames);
   v("catColor", catColor);
+  v("enemyFlag", enemyFlag);
   v("matchSurface", matchSurface);
   v("mapMidPoint", mapMidPoint);
   v("particlePocket", particlePocket);

@@ -16,6 +16,7 @@ void MatchState::VisitFields(engine::FieldVisitor& v) {
   v("inMatchSpawnPoint", inMatchSpawnPoint);
   v("inMatchName", inMatchName);
   v("inMatchColor", inMatchColor);
+  v("inMatchFlagSprite", inMatchFlagSprite);
   v("americaCount", americaCount);
   v("mainCharacterBonklingRef", mainCharacterBonklingRef);
   v("inMatchBonkling", inMatchBonkling);

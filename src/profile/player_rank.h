@@ -3,6 +3,7 @@
 // it places while this is the player's rank (0 or less: bots of any rarity).
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/render/image_data.h"
 
 struct PlayerRank {
@@ -20,4 +21,13 @@ struct PlayerRank {
   int expReq = 0;
   int specialAmount = 0;
   engine::Sprite rankSprite;
+
+  static constexpr const char* kTypeName = "PlayerRank";
+  void VisitFields(engine::FieldVisitor& v) {
+    v("id", id);
+    v("name", name);
+    v("expReq", expReq);
+    v("specialAmount", specialAmount);
+    v("rankSprite", rankSprite);
+  }
 };

@@ -29,6 +29,7 @@ int Progression::RankForExp(const std::vector<PlayerRank>& table, float exp, int
 }
 
 void Progression::VisitFields(engine::FieldVisitor& v) {
+  v("rankDb", rankDb);
   v("coinAmountText", coinAmountText);
   v("expAmountText", expAmountText);
   v("rankNameText", rankNameText);

@@ -158,5 +158,47 @@ TEST_F(DriveObjectFields, TheWiringOfAButtonReadsButCannotBeRewritten) {
   EXPECT_EQ(Value("get /MainMenuCanvas/StartButton Button onClick"), wiring);
 }
 
+TEST_F(DriveObjectFields, RecordListsReadWholeAndWriteOneFieldOfAnElement) {
+  const std::string ranks = Value("get /GameManager GameManager rankDb");
+  EXPECT_EQ(ranks.rfind("[{id: ", 0), 0u) << ranks;
+  EXPECT_NE(ranks.find("expReq: 0, specialAmount: "), std::string::npos) << ranks;
+  const std::string firstName = Value("get /GameManager GameManager rankDb[0].name");
+  EXPECT_NE(ranks.find("name: " + firstName), std::string::npos) << ranks;
+
+  EXPECT_EQ(Run("set /GameManager GameManager rankDb[1].expReq 999"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager rankDb[1].expReq"), "999");
+  EXPECT_NE(Value("get /GameManager GameManager rankDb").find("expReq: 999"), std::string::npos);
+
+  const std::string whole = Run("set /GameManager GameManager rankDb []");
+  EXPECT_NE(whole.find("rankDb is a list of PlayerRank records"), std::string::npos) << whole;
+  const std::string beyond = Run("set /GameManager GameManager rankDb[99].expReq 1");
+  EXPECT_NE(beyond.find("rankDb has "), std::string::npos) << beyond;
+  const std::string unknown = Run("set /GameManager GameManager rankDb[0].colour 1");
+  EXPECT_EQ(unknown, "error no field colour on PlayerRank");
+  EXPECT_EQ(Run("get /GameManager GameManager rankDb[99].name").rfind("error", 0), 0u);
+  EXPECT_EQ(Run("set /GameManager GameManager rankDb[0].expReq lots").rfind("error", 0), 0u);
+
+  // A map record's references read as paths.
+  const std::string maps = Value("get /GameManager GameManager mapsAvailable");
+  EXPECT_NE(maps.find("mapModel: /"), std::string::npos) << maps;
+}
+
+TEST_F(DriveObjectFields, PicturesReadAndAreSetByTheirNames) {
+  const std::string flags = Value("get /GameManager GameManager enemyFlag");
+  EXPECT_EQ(flags.rfind("[flag_0, flag_1", 0), 0u) << flags;
+  EXPECT_EQ(Run("set /GameManager GameManager enemyFlag [flag_2, none, flag_2]"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager enemyFlag"), "[flag_2, none, flag_2]");
+  EXPECT_EQ(Run("set /GameManager GameManager enemyFlag [flag_1, no_such_flag]"),
+            "error enemyFlag: no sprite named \"no_such_flag\"");
+  EXPECT_EQ(Value("get /GameManager GameManager enemyFlag"), "[flag_2, none, flag_2]")
+      << "a refused list changes nothing";
+  EXPECT_EQ(Value("get /GameManager GameManager rankDb[0].rankSprite"), "none");
+
+  const std::string fields = Value("fields /GameManager GameManager");
+  for (const char* entry : {"mapsAvailable:MapObject list", "enemyFlag:sprite list",
+                            "rankDb:PlayerRank list", "inMatchFlagSprite:sprite list"})
+    EXPECT_NE(fields.find(entry), std::string::npos) << entry << " in " << fields;
+}
+
 }  // namespace
 }  // namespace drivetest

@@ -6,8 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/cat_template.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/components/render_components.h"
+#include "platform/core/named_assets.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
+#include "support/table_cases.h"
 
 namespace {
 
@@ -34,6 +38,40 @@ class AllKinds final : public engine::Component {
     v("palette", palette);
     v("points", points);
     v("offset", offset);
+  }
+};
+
+// A table of records and pictures, clips and materials known by name.
+struct Row {
+  static constexpr const char* kTypeName = "Row";
+  std::string id;
+  int count = 0;
+  engine::Sprite badge;
+  engine::Ref<engine::GameObject> model;
+  void VisitFields(engine::FieldVisitor& v) {
+    v("id", id);
+    v("count", count);
+    v("badge", badge);
+    v("model", model);
+  }
+};
+
+class Table final : public engine::Component {
+  ENGINE_COMPONENT(Table)
+
+ public:
+  std::vector<Row> rows;
+  engine::Sprite icon;
+  std::vector<engine::Sprite> flags;
+  engine::SharedClip sting;
+  engine::SharedMaterial paint;
+
+  void VisitFields(engine::FieldVisitor& v) override {
+    v("rows", rows);
+    v("icon", icon);
+    v("flags", flags);
+    v("sting", sting);
+    v("paint", paint);
   }
 };
 
@@ -251,6 +289,124 @@ TEST_F(FieldJsonTest, ReferencesPrintAsTheirTargetsWhenAskedFor) {
   EXPECT_FALSE(content::ApplyFields(cat(), printed, &error));
   EXPECT_NE(error.find("references are not set from content"), std::string::npos) << error;
 }
+
+class FieldJsonAssets : public FieldJsonTest {
+ protected:
+  FieldJsonAssets() {
+    for (const char* name : {"gold", "silver"}) {
+      auto image = std::make_shared<engine::ImageData>();
+      image->name = name;
+      engine::NamedAssets::Add(std::shared_ptr<const engine::ImageData>(image));
+    }
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "fanfare";
+    engine::NamedAssets::Add(std::shared_ptr<const engine::AudioClip>(clip));
+    auto material = std::make_shared<engine::Material>();
+    material->name = "sea";
+    engine::NamedAssets::Add(material);
+  }
+  ~FieldJsonAssets() override { engine::NamedAssets::Clear(); }
+};
+
+TEST_F(FieldJsonAssets, RecordsAndAssetsByNameRoundTrip) {
+  Table table;
+  std::string error;
+  ASSERT_TRUE(content::ApplyFields(table, json::parse(R"({
+    "rows": [{"id": "bronze", "count": 3, "badge": "silver"}, {"id": "gold"}],
+    "icon": "gold",
+    "flags": ["silver", null, "gold"],
+    "sting": "fanfare",
+    "paint": "sea"
+  })"),
+                                   &error))
+      << error;
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[0].id, "bronze");
+  EXPECT_EQ(table.rows[0].count, 3);
+  ASSERT_TRUE(table.rows[0].badge);
+  EXPECT_EQ(table.rows[0].badge->name, "silver");
+  EXPECT_EQ(table.rows[1].id, "gold");
+  EXPECT_EQ(table.rows[1].count, 0) << "a new element starts from its defaults";
+  EXPECT_FALSE(table.rows[1].badge);
+  ASSERT_TRUE(table.icon);
+  EXPECT_EQ(table.icon->name, "gold");
+  ASSERT_EQ(table.flags.size(), 3u);
+  EXPECT_FALSE(table.flags[1]);
+  EXPECT_EQ(table.flags[2]->name, "gold");
+  EXPECT_EQ(table.sting->name, "fanfare");
+  EXPECT_EQ(table.paint->name, "sea");
+
+  const json printed = content::FieldsToJson(table);
+  EXPECT_EQ(printed.at("rows"), json::parse(R"([{"id": "bronze", "count": 3, "badge": "silver"},
+                                                {"id": "gold", "count": 0, "badge": null}])"));
+  EXPECT_EQ(printed.at("flags"), json::parse(R"(["silver", null, "gold"])"));
+  Table copy;
+  ASSERT_TRUE(content::ApplyFields(copy, printed, &error)) << error;
+  EXPECT_EQ(content::FieldsToJson(copy), printed);
+  EXPECT_EQ(copy.paint, table.paint) << "the same shared material, not a copy";
+}
+
+TEST_F(FieldJsonAssets, AnElementKeepsWhatItsObjectDoesNotName) {
+  Table table;
+  engine::GameObject& model = scene_.CreateGameObject("Model");
+  table.rows = {{"bronze", 3, nullptr, &model}};
+  std::string error;
+  ASSERT_TRUE(content::ApplyFields(table, json::parse(R"({"rows": [{"count": 5}, {}]})"), &error))
+      << error;
+  ASSERT_EQ(table.rows.size(), 2u) << "the list takes the array's length";
+  EXPECT_EQ(table.rows[0].id, "bronze");
+  EXPECT_EQ(table.rows[0].count, 5);
+  EXPECT_EQ(table.rows[0].model.get(), &model);
+  // Printed with references for reading, a record shows its own.
+  EXPECT_EQ(content::FieldsToJson(table, true).at("rows")[0].at("model"), "Model");
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* fields;
+  const char* field;   // where the problem is
+  const char* reason;  // a fragment of why
+};
+using testsupport::PrintTo;
+class FieldJsonRefusal : public FieldJsonAssets,
+                         public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(FieldJsonRefusal, RefusesTheWholeObjectAndNamesTheField) {
+  Table table;
+  table.rows = {{"kept", 1, nullptr, nullptr}};
+  const RefusalCase& c = GetParam();
+  content::FieldError problem;
+  EXPECT_FALSE(content::ApplyFields(table, json::parse(c.fields), &problem));
+  EXPECT_EQ(problem.field, c.field);
+  EXPECT_NE(problem.reason.find(c.reason), std::string::npos) << problem.reason;
+  ASSERT_EQ(table.rows.size(), 1u) << "nothing changed";
+  EXPECT_EQ(table.rows[0].id, "kept");
+  EXPECT_FALSE(table.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, FieldJsonRefusal,
+    ::testing::Values(
+        RefusalCase{"RecordsNotAList", R"({"rows": {"id": "x"}})", "rows",
+                    "expected a list of Row records"},
+        RefusalCase{"ElementNotAnObject", R"({"icon": "gold", "rows": [{"id": "a"}, 3]})",
+                    "rows[1]", "expected an object of fields"},
+        RefusalCase{"UnknownElementField", R"({"rows": [{"id": "a"}, {"colour": 1}]})",
+                    "rows[1].colour", "unknown field of Row"},
+        RefusalCase{"WrongElementType", R"({"rows": [{"count": "many"}]})", "rows[0].count",
+                    ""},
+        RefusalCase{"ReferenceInARecord", R"({"rows": [{"model": "Model"}]})", "rows[0].model",
+                    "references are not set from content"},
+        RefusalCase{"UnknownSprite", R"({"rows": [{"id": "z"}], "icon": "bronze"})", "icon",
+                    "no sprite named \"bronze\""},
+        RefusalCase{"ClipNamedAsSprite", R"({"icon": "fanfare"})", "icon", "no sprite named"},
+        RefusalCase{"UnknownInAList", R"({"flags": ["gold", "tin"]})", "flags[1]",
+                    "no sprite named \"tin\""},
+        RefusalCase{"AssetNotAName", R"({"paint": 7})", "paint",
+                    "expected the name of a material or null"},
+        RefusalCase{"AssetListNotAList", R"({"flags": "gold"})", "flags", "expected a list"},
+        RefusalCase{"UnknownClip", R"({"sting": "drums"})", "sting", "no clip named"}),
+    testsupport::CaseName());
 
 TEST(UnlockTypeNames, EveryTypeHasANameThatReadsBack) {
   for (int i = 0; i <= 7; ++i) {

@@ -23,6 +23,23 @@ struct Linked : Behaviour {
   }
 };
 
+// A row of a table: a record with a reference of its own.
+struct Row {
+  static constexpr const char* kTypeName = "Row";
+  std::string id;
+  Ref<GameObject> model;
+  void VisitFields(FieldVisitor& v) {
+    v("id", id);
+    v("model", model);
+  }
+};
+
+struct Tabled : Behaviour {
+  ENGINE_COMPONENT(Tabled)
+  std::vector<Row> rows;
+  void VisitFields(FieldVisitor& v) override { v("rows", rows); }
+};
+
 struct Instantiating : ::testing::Test {
   HeadlessRunner runner;
   Scene& scene = runner.scene();
@@ -74,6 +91,30 @@ TEST_F(Instantiating, ChangingTheCopyLeavesTheOriginal) {
   copy.transform().SetLocalScale(Vector3(2.f));
   EXPECT_EQ(original.progress, 0);
   EXPECT_EQ(original.transform().localScale().x, 1.f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(Instantiating, ReferencesInsideRecordsOfTheCopyPointIntoTheCopy) {
+  GameObject& outside = scene.CreateGameObject("outside");
+  GameObject& table = scene.CreateGameObject("table");
+  GameObject& model = scene.CreateGameObject("model", &table.transform());
+  Tabled& original = table.AddComponent<Tabled>();
+  original.rows = {{"inside", &model}, {"outside", &outside}, {"empty", nullptr}};
+
+  Tabled& copy = scene.Instantiate(original);
+  ASSERT_EQ(copy.rows.size(), 3u);
+  EXPECT_EQ(copy.rows[0].id, "inside");
+  ASSERT_TRUE(copy.rows[0].model);
+  EXPECT_NE(copy.rows[0].model.get(), &model);
+  EXPECT_EQ(copy.rows[0].model->transform().parent(), &copy.transform());
+  EXPECT_EQ(copy.rows[1].model.get(), &outside);
+  EXPECT_FALSE(copy.rows[2].model);
+  EXPECT_EQ(original.rows[0].model.get(), &model) << "the original keeps its own";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class NameCollector final : public FieldVisitor {
   void Field(const char* n, std::vector<Vector3>&) override { names.emplace_back(n); }
   void FieldRef(const char* n, RefBase&, const RefTypeInfo&) override { names.emplace_back(n); }
   void FieldRefList(const char* n, RefListAccess&) override { names.emplace_back(n); }
+  void FieldRecordList(const char* n, RecordListAccess&) override { names.emplace_back(n); }
+  void FieldAsset(const char* n, AssetAccess&) override { names.emplace_back(n); }
 };
 
 // Reads one field by name and, when given a value, writes it, as the automation driver does.

@@ -189,6 +189,38 @@ std::string FormatReferences(engine::RefListAccess& list) {
   return FormatList(elements);
 }
 
+// An asset by name, "none" when empty; a list of them as a list.
+std::string FormatAssetName(const engine::AssetAccess& asset, std::size_t i) {
+  const std::string name = asset.nameAt(i);
+  return name.empty() ? "none" : name;
+}
+std::string FormatAsset(const engine::AssetAccess& asset) {
+  if (!asset.isList()) return FormatAssetName(asset, 0);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < asset.size(); ++i)
+    names.push_back(FormatListString(FormatAssetName(asset, i)));
+  return FormatList(names);
+}
+
+// One element's field of a record list: "rankDb[2].expReq".
+struct ElementPath {
+  std::string_view list;
+  std::size_t index = 0;
+  std::string_view field;
+};
+std::optional<ElementPath> ParseElementPath(std::string_view name) {
+  const std::size_t open = name.find('[');
+  const std::size_t close = name.find("].", open);
+  if (open == std::string_view::npos || close == std::string_view::npos || close == open + 1)
+    return std::nullopt;
+  const std::optional<int> index = ParseInt(name.substr(open + 1, close - open - 1));
+  if (!index || *index < 0) return std::nullopt;
+  return ElementPath{name.substr(0, open), static_cast<std::size_t>(*index),
+                     name.substr(close + 2)};
+}
+
+std::string FormatRecords(engine::RecordListAccess& list);
+
 // ---- visitors that hand every kind of field to one template ----
 
 template <class Derived>
@@ -212,6 +244,10 @@ class DispatchingVisitor : public engine::FieldVisitor {
     self().OnRef(n, r, t);
   }
   void FieldRefList(const char* n, engine::RefListAccess& l) override { self().OnRefList(n, l); }
+  void FieldRecordList(const char* n, engine::RecordListAccess& l) override {
+    self().OnRecordList(n, l);
+  }
+  void FieldAsset(const char* n, engine::AssetAccess& a) override { self().OnAsset(n, a); }
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
@@ -232,12 +268,58 @@ class Reader final : public DispatchingVisitor<Reader> {
   void OnRefList(const char* n, engine::RefListAccess& l) {
     if (Matches(n)) value = FormatReferences(l);
   }
+  void OnRecordList(const char* n, engine::RecordListAccess& l) {
+    if (Matches(n)) {
+      value = FormatRecords(l);
+      return;
+    }
+    const std::optional<ElementPath> path = ParseElementPath(name_);
+    if (value || !path || path->list != n || path->index >= l.size()) return;
+    Reader element(path->field);
+    l.VisitElement(path->index, element);
+    value = element.value;
+  }
+  void OnAsset(const char* n, engine::AssetAccess& a) {
+    if (Matches(n)) value = FormatAsset(a);
+  }
   std::optional<std::string> value;
 
  private:
   bool Matches(const char* n) const { return !value && name_ == n; }
   std::string_view name_;
 };
+
+// Every field of one record: "{id: r0, name: Bronze, expReq: 0}".
+class RecordFormatter final : public DispatchingVisitor<RecordFormatter> {
+ public:
+  template <class T>
+  void OnField(const char* n, T& v) {
+    Add(n, Format(v));
+  }
+  void OnRef(const char* n, engine::RefBase& r, const engine::RefTypeInfo& t) {
+    Add(n, ReferenceText(r, t));
+  }
+  void OnRefList(const char* n, engine::RefListAccess& l) { Add(n, FormatReferences(l)); }
+  void OnRecordList(const char* n, engine::RecordListAccess& l) { Add(n, FormatRecords(l)); }
+  void OnAsset(const char* n, engine::AssetAccess& a) { Add(n, FormatAsset(a)); }
+  std::string text() const { return "{" + fields_ + "}"; }
+
+ private:
+  void Add(const char* n, const std::string& v) {
+    fields_ += (fields_.empty() ? "" : ", ") + std::string(n) + ": " + v;
+  }
+  std::string fields_;
+};
+
+std::string FormatRecords(engine::RecordListAccess& list) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    RecordFormatter record;
+    list.VisitElement(i, record);
+    out += (i ? ", " : "") + record.text();
+  }
+  return out + "]";
+}
 
 class Writer final : public DispatchingVisitor<Writer> {
  public:
@@ -290,6 +372,55 @@ class Writer final : public DispatchingVisitor<Writer> {
     for (std::size_t i = 0; i < targets.size(); ++i) l.at(i).SetHandle(targets[i]);
     expected = FormatReferences(l);
   }
+  void OnRecordList(const char* n, engine::RecordListAccess& l) {
+    if (Matches(n)) {
+      error = std::string(n) + " is a list of " + l.elementType() +
+              " records: set one field of an element (" + n + "[0].name)";
+      return;
+    }
+    const std::optional<ElementPath> path = ParseElementPath(name_);
+    if (found || !path || path->list != n) return;
+    found = true;
+    if (path->index >= l.size()) {
+      error = std::string(n) + " has " + std::to_string(l.size()) + " element" +
+              (l.size() == 1 ? "" : "s");
+      return;
+    }
+    Writer element(path->field, text_, scene_);
+    l.VisitElement(path->index, element);
+    if (!element.found) {
+      error = "no field " + std::string(path->field) + " on " + l.elementType();
+      return;
+    }
+    error = element.error;
+    expected = element.expected;
+  }
+  void OnAsset(const char* n, engine::AssetAccess& a) {
+    if (!Matches(n)) return;
+    std::vector<std::string> names;
+    if (a.isList()) {
+      std::string detail;
+      std::optional<std::vector<std::string>> elements = SplitList(text_, &detail);
+      if (!elements) {
+        error = std::string(n) + " wants a list [a, b, ...]: " + detail;
+        return;
+      }
+      names = std::move(*elements);
+    } else {
+      names.emplace_back(Trim(text_));
+    }
+    const char* kind = engine::AssetKindName(a.kind());
+    for (std::string& name : names) {
+      if (name == "none") name.clear();
+      if (!name.empty() && !engine::NamedAssets::Has(a.kind(), name)) {
+        error = std::string(n) + ": no " + kind + " named \"" + name + "\"";
+        return;
+      }
+    }
+    if (a.isList()) a.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) a.SetAt(i, names[i]);
+    expected = FormatAsset(a);
+  }
 
   bool found = false;
   std::string error;
@@ -314,10 +445,16 @@ class Lister final : public DispatchingVisitor<Lister> {
   }
   void OnRef(const char* n, engine::RefBase&, const engine::RefTypeInfo&) { Add(n, "reference"); }
   void OnRefList(const char* n, engine::RefListAccess&) { Add(n, "reference list"); }
+  void OnRecordList(const char* n, engine::RecordListAccess& l) {
+    Add(n, std::string(l.elementType()) + " list");
+  }
+  void OnAsset(const char* n, engine::AssetAccess& a) {
+    Add(n, std::string(engine::AssetKindName(a.kind())) + (a.isList() ? " list" : ""));
+  }
   std::vector<std::string> names;
 
  private:
-  void Add(const char* n, const char* kind) {
+  void Add(const char* n, const std::string& kind) {
     const std::string prefix = std::string(n) + ":";
     for (const std::string& seen : names)
       if (seen.rfind(prefix, 0) == 0) return;
