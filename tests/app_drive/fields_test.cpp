@@ -192,7 +192,7 @@ TEST_F(DriveObjectFields, PicturesReadAndAreSetByTheirNames) {
             "error enemyFlag: no sprite named \"no_such_flag\"");
   EXPECT_EQ(Value("get /GameManager GameManager enemyFlag"), "[flag_2, none, flag_2]")
       << "a refused list changes nothing";
-  EXPECT_EQ(Value("get /GameManager GameManager rankDb[0].rankSprite"), "none");
+  EXPECT_EQ(Value("get /GameManager GameManager rankDb[0].rankSprite"), "rank_badge");
 
   const std::string fields = Value("fields /GameManager GameManager");
   for (const char* entry : {"mapsAvailable:MapObject list", "enemyFlag:sprite list",
