@@ -42,6 +42,9 @@ void GameManager::UpdateNameUI() {
   Show(nameInputFieldEmptyIcon.get(), !named);
   mainMenuName->color =
       currentName != kDefaultName ? playerNameColorChanged : playerNameColorDefault;
+  // An edit starts from the name shown, so one that changes nothing keeps it: an empty field
+  // would otherwise erase the name when the player only taps it and looks away.
+  if (nameInputField) nameInputField->SetTextWithoutNotify(currentName);
 }
 
 void GameManager::OnApplicationPause(bool pause) {

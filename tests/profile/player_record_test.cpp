@@ -287,6 +287,17 @@ TEST_F(NameField, AnEmptiedNameShowsTheIconAndIsSavedOnlyWithTheNextSave) {
   EXPECT_EQ(read.totalDaysPlayed, 1);
 }
 
+TEST_F(NameField, AnEditThatChangesNothingKeepsTheSavedName) {
+  PlayerPrefs::SetString("player", "Tiger|0|0|0|0|0|1|2026-12-23 10:00:00|0|0|0|0|0|0|");
+  StartUp();
+  EXPECT_EQ(field->text(), "Tiger") << "the edit starts from the name";
+  field->onEndEdit.AddListener([this](const std::string&) { gm.SetName(); });
+  field->ActivateInputField();
+  field->DeactivateInputField();
+  EXPECT_EQ(gm.GetName(), "Tiger");
+  EXPECT_EQ(name->text, "Tiger");
+}
+
 TEST_F(NameField, AConfirmedNameIsSavedButNotRedrawn) {
   StartUp();
   gm.OnConfirmNameChange("Mochi");

@@ -4,6 +4,7 @@
 
 #include "content/scene_parts.h"
 #include "platform/core/input.h"
+#include "platform/core/time.h"
 #include "platform/services/player_prefs.h"
 #include "support/game_fixture.h"
 #include "support/roster_scene.h"
@@ -145,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CoinsAtOnce,
                          ::testing::Values(AtOnceCase{"Zero", 0, 50},
                                            AtOnceCase{"NegativeLowersTheBalance", -20, 30}),
                          testsupport::CaseName());
+
+TEST_F(Economy, ACountUpStartedWhileTimeStandsStillPaysAtOnceInsteadOfNever) {
+  StartUp();
+  engine::Time::SetTimeScale(0.0);
+  runner().Step();  // a frame in which no game time passes
+  gm.EarnCoin(30);
+  gm.EarnExp(20.f);
+  engine::Time::SetTimeScale(1.0);
+  EXPECT_EQ(gm.coin, 30);
+  EXPECT_FLOAT_EQ(gm.exp, 20.f);
+  EXPECT_EQ(Saved().coin, 30);
+}
 
 TEST_F(Economy, SpendingNeedsNoCountAndMayGoBelowZero) {
   gm.coin = 30;
