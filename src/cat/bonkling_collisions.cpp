@@ -7,6 +7,7 @@
 #include "cat/interactable_bump.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/saturating.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/services/random.h"
@@ -62,7 +63,7 @@ void Bonkling::Eliminate() {
   // A timer still at 0 means the bump came in this very frame: nobody is credited, and so
   // the player gets no message for points that were never given.
   const bool credited = lastHitTimer > 0.f;
-  if (credited && manager) manager->GivePointToBonklingWithNumber(lastHitByPlayer, point + 1);
+  if (credited && manager) manager->GivePointToBonklingWithNumber(lastHitByPlayer, engine::SaturatingAdd(point, 1));
   if (credited) UpdateKillFeed(lastHitByPlayer, *this);
   landingFailed = true;
   if (agent) agent->SetEnabled(false);
@@ -154,7 +155,7 @@ void Bonkling::UpdateKillFeed(int _killerId, Bonkling& _victim) {
   Bonkling* killer = manager->FindLastHitPlayerWithNumber(_killerId);
   if (!killer || !killer->isMainCharacter) return;
   manager->UpdateKillFeed(
-      KillFeedMessage("YOU", _victim.currentColor, _victim.playerName, _victim.point + 1));
+      KillFeedMessage("YOU", _victim.currentColor, _victim.playerName, engine::SaturatingAdd(_victim.point, 1)));
 }
 
 void Bonkling::AttemptToRevive() {

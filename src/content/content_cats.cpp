@@ -85,10 +85,11 @@ bool MinMax(Reader& r, const std::string& path, engine::Vector2 range) {
 // The unlock data must describe a cat the player can actually get.
 bool CheckUnlock(Reader& r, const std::string& p, const Bonkling& cat, const json& entry,
                  const ContentData& data) {
-  r.Within(Join(p, "rarity"), cat.rarity, 0, 1) && r.Within(Join(p, "owned"), cat.owned, 0, 1) &&
-      r.AtLeast(Join(p, "cost"), cat.cost, 0) &&
-      r.AtLeast(Join(p, "currentProgress"), cat.currentProgress, 0) &&
-      r.AtLeast(Join(p, "maxProgress"), cat.maxProgress, 0);
+  for (const auto& [field, value] :
+       {std::pair<const char*, int>{"rarity", cat.rarity}, {"owned", cat.owned}, {"cost", cat.cost},
+        {"currentProgress", cat.currentProgress}, {"maxProgress", cat.maxProgress}}) {
+    if (!r.InLimits(Join(p, field), field, value)) break;
+  }
   if (!r.ok()) return false;
   if (!cat.iapID.empty()) {
     bool known = false;

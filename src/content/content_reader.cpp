@@ -1,7 +1,9 @@
 #include "content/content_reader.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "content/field_limits.h"
 #include "content/json_values.h"
 #include "platform/services/text.h"
 
@@ -107,6 +109,13 @@ bool Reader::Within(const std::string& path, double value, double minimum, doubl
         path, "must lie in " + Number(minimum) + ".." + Number(maximum) + ", is " + Number(value));
   }
   return true;
+}
+
+bool Reader::InLimits(const std::string& path, std::string_view field, double value) {
+  const std::optional<FieldLimit> limit = FieldLimitOf(field);
+  if (!limit) return ok();
+  if (limit->maximum >= std::numeric_limits<int>::max()) return AtLeast(path, value, limit->minimum);
+  return Within(path, value, limit->minimum, limit->maximum);
 }
 
 bool Reader::NotEmpty(const std::string& path, const std::string& text) {

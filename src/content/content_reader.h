@@ -62,6 +62,8 @@ class Reader {
   bool AtLeast(const std::string& path, double value, double minimum);
   bool Within(const std::string& path, double value, double minimum, double maximum);
   bool NotEmpty(const std::string& path, const std::string& text);
+  // The value must lie within the field's limit (field_limits.h); `field` names the limit.
+  bool InLimits(const std::string& path, std::string_view field, double value);
 
   // One of `names` as a string; `label` names the kind in messages ("unknown shape \"oval\"").
   bool Name(const nlohmann::json& value, const std::string& path, const char* label,

@@ -13,8 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-// More bots than this would not fit any island the procedural shapes make.
-constexpr int kMostEnemies = 15;
 constexpr int kMostBadgeStars = 5;
 
 std::string PlacesNeeded(const ContentData& data) {
@@ -67,11 +65,11 @@ bool ReadTuning(Reader& r, const json& root, ContentData& data) {
     return false;
   ContentTuning& t = data.tuning;
   r.Get(*tuning, p, "maxEnemyCount", t.maxEnemyCount) &&
-      r.Within(Join(p, "maxEnemyCount"), t.maxEnemyCount, 1, kMostEnemies);
+      r.InLimits(Join(p, "maxEnemyCount"), "maxEnemyCount", t.maxEnemyCount);
   r.Get(*tuning, p, "adGrowthSize", t.adGrowthSize) &&
-      r.Within(Join(p, "adGrowthSize"), t.adGrowthSize, 0, 50);
+      r.InLimits(Join(p, "adGrowthSize"), "adGrowthSize", t.adGrowthSize);
   r.Get(*tuning, p, "grandPrixReward", t.grandPrixReward) &&
-      r.AtLeast(Join(p, "grandPrixReward"), t.grandPrixReward, 0);
+      r.InLimits(Join(p, "grandPrixReward"), "grandPrixReward", t.grandPrixReward);
 
   const std::string ratePath = Join(p, "matchPlayedToShowRateApp");
   if (const json* rate = r.Member(*tuning, p, "matchPlayedToShowRateApp");
@@ -93,7 +91,7 @@ bool ReadTuning(Reader& r, const json& root, ContentData& data) {
   r.Get(*tuning, p, "activeCatMatColor", t.activeCatMatColor);
   r.Get(*tuning, p, "disableCatMatColor", t.disableCatMatColor);
   r.Get(*tuning, p, "rotateDuration", t.rotateDuration) &&
-      r.Within(Join(p, "rotateDuration"), t.rotateDuration, 0.01, 10);
+      r.InLimits(Join(p, "rotateDuration"), "rotateDuration", t.rotateDuration);
   r.Get(*tuning, p, "playerNameColorDefault", t.playerNameColorDefault);
   r.Get(*tuning, p, "playerNameColorChanged", t.playerNameColorChanged);
   return r.ok();

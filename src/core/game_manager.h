@@ -19,6 +19,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/saturating.h"
 #include "platform/core/sequence.h"
 #include "platform/services/random.h"
 #include "profile/menus_and_prompts.h"
@@ -70,7 +71,9 @@ class GameManager final : public engine::Behaviour,
   const std::vector<int>& GetMapSequence() const { return mapSequence; }
   int GetMapProgress() const { return mapProgress; }
   void IncreaseMapProgress();
-  void IncreaseGrandPrixCompletedCount() { ++grandPrixCompletedCount; }
+  void IncreaseGrandPrixCompletedCount() {
+    grandPrixCompletedCount = engine::SaturatingAdd(grandPrixCompletedCount, 1);
+  }
   int GetGrandPrixCompletedCount() const { return grandPrixCompletedCount; }
   int GetAvailableMapCount() const { return static_cast<int>(mapsAvailable.size()); }
   // A random permutation; takes every element out of `inputList`, which is left empty.

@@ -4,6 +4,7 @@
 
 #include "cat/bonkling.h"
 #include "core/game_manager.h"
+#include "platform/core/saturating.h"
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
 
@@ -86,8 +87,8 @@ void GameManager::GivePointToBonklingWithNumber(int _number, int _point) {
   }
   if (!scorer) return;  // -1: nobody hit the victim in time
 
-  scorer->point += _point;
-  scorer->kill += 1;
+  scorer->point = engine::SaturatingAdd(scorer->point, _point);
+  scorer->kill = engine::SaturatingAdd(scorer->kill, 1);
   scorer->UpdateBonklingSize();
   scorer->UpdateBonklingCollisionPower();
   scorer->UpdateBonklingMass();

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/map_choice_override.h"
 #include "platform/components/nav_components.h"
+#include "platform/core/saturating.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
@@ -191,11 +192,11 @@ void GameManager::BuildInMatchFlags() {
 }
 
 void GameManager::IncreaseMapProgress() {
-  mapProgress = std::max(0, mapProgress + 1);
+  mapProgress = std::max(0, engine::SaturatingAdd(mapProgress, 1));
   if (mapProgress > static_cast<int>(mapSequence.size()) - 1) {
     mapProgress = 0;
     grandPrixCompleted = true;
-    grandPrixCompletedCount += 1;
+    grandPrixCompletedCount = engine::SaturatingAdd(grandPrixCompletedCount, 1);
   } else if (!grandPrixCompleted && grandPrixCompletedCount <= 0) {
     // On the first run through the sequence a newly opened map is announced at once: the
     // notice "新地图解锁!" with the name and notice icon of the map now at mapProgress.

@@ -202,3 +202,52 @@ TEST_F(DriveObjectFields, PicturesReadAndAreSetByTheirNames) {
 
 }  // namespace
 }  // namespace drivetest
+
+namespace drivetest {
+namespace {
+
+TEST_F(DriveTest, ANumberTheContentFileBoundsIsSetOnlyWithinTheSameBounds) {
+  EXPECT_EQ(Run("wait 2"), "ok");
+  const std::string cat = Value("call /CatManager CatManager GetMainMenuCat");
+  const struct {
+    std::string line;
+    const char* answer;  // exact, or its start when it ends in '*'
+  } cases[] = {
+      {"set /GameManager GameManager maxEnemyCount 2147483647",
+       "error maxEnemyCount must lie in 1..15, as in the content file; got 2147483647"},
+      {"set /GameManager GameManager maxEnemyCount 0", "error maxEnemyCount must lie in 1..15*"},
+      {"set /GameManager GameManager adGrowthSize 51", "error adGrowthSize must lie in 0..50*"},
+      {"set " + cat + " Bonkling owned 2", "error owned must lie in 0..1*"},
+      {"set " + cat + " Bonkling cost -1", "error cost must lie in 0..2147483647*"},
+      {"set /GameManager GameManager maxEnemyCount 3", "ok"},
+      {"set " + cat + " Bonkling cost 250", "ok"},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = Run(c.line);
+    const std::string_view expected = c.answer;
+    if (expected.back() == '*')
+      EXPECT_EQ(answer.rfind(expected.substr(0, expected.size() - 1), 0), 0u)
+          << c.line << " -> " << answer;
+    else
+      EXPECT_EQ(answer, expected) << c.line;
+  }
+  EXPECT_EQ(Value("get /GameManager GameManager maxEnemyCount"), "3");
+  EXPECT_EQ(Value("get " + cat + " Bonkling cost"), "250");
+}
+
+TEST_F(DriveTest, ACallThatWouldOverflowACounterIsRefusedAndChangesNothing) {
+  EXPECT_EQ(Run("wait 2"), "ok");
+  EXPECT_EQ(Run("click /MainMenuCanvas/StartButton"), "ok");
+  EXPECT_EQ(Run("wait 6"), "ok");
+  const std::string player = Value("call /GameManager GameManager FindLastHitPlayerWithNumber 0");
+  ASSERT_NE(player, "none");
+  EXPECT_EQ(Run("call /GameManager GameManager GivePointToBonklingWithNumber 0 2147483647"), "ok");
+  EXPECT_EQ(Run("call /GameManager GameManager GivePointToBonklingWithNumber 0 2147483647"),
+            "error GivePointToBonklingWithNumber: cat 0 has 2147483647 points: 2147483647 more do "
+            "not fit in a counter");
+  EXPECT_EQ(Value("get " + player + " Bonkling point"), "2147483647");
+  EXPECT_EQ(Value("get " + player + " Bonkling kill"), "1");
+}
+
+}  // namespace
+}  // namespace drivetest

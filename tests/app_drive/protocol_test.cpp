@@ -2,9 +2,12 @@
 // error and the driver goes on; blank lines and comments get no answer.
 #include <gtest/gtest.h>
 
+#include "app/drive/game_host.h"
 #include "app/drive/text_forms.h"
 #include "drive_fixture.h"
 #include "drive_probe.h"
+#include "platform/core/headless_runner.h"
+#include "platform/core/time.h"
 #include "platform/services/log.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -146,6 +149,40 @@ TEST_F(DriveTest, TypeFillsAnInputFieldThroughItsRulesAndRaisesItsEvents) {
   EXPECT_EQ(Run("type /Form/Name Felix"), "error /Form/Name is not active");
   EXPECT_EQ(Run("text /Form/Name"), "ok Tom O'cat");
   EXPECT_EQ(ends.size(), 1u);
+}
+
+// A host whose frames only move game time on by 1/60 s, the headless step, as the frame
+// does: an hour of frames costs nothing, and the clock's rounding is the real one.
+class ClockOnlyHost final : public app::drive::GameHost {
+ public:
+  engine::Scene& StartScene() override {
+    runner_ = std::make_unique<engine::HeadlessRunner>();  // game time from 0
+    return runner_->scene();
+  }
+  void EndScene() override { runner_.reset(); }
+  engine::Scene* scene() override { return runner_ ? &runner_->scene() : nullptr; }
+  void RunFrame() override { engine::Time::BeginFrame(1.0 / 60.0); }
+  bool Screenshot(const std::filesystem::path&, std::string* error) override {
+    *error = "no screen";
+    return false;
+  }
+
+ private:
+  std::unique_ptr<engine::HeadlessRunner> runner_;
+};
+
+TEST(DriveWaits, TheLongestWaitSucceedsAgainAndAgainDespiteTheClocksRounding) {
+  app::drive::DriverOptions options;
+  options.session.seed = kSeed;
+  options.session.inMemoryPrefs = true;
+  app::drive::Driver driver(options, std::make_unique<ClockOnlyHost>());
+  for (int hour = 1; hour <= 3; ++hour) {
+    SCOPED_TRACE(hour);
+    EXPECT_EQ(driver.Execute("wait 3600"), "ok");
+    EXPECT_EQ(driver.Execute("time"),
+              "ok " + app::drive::FormatDouble(engine::Time::time()) + " " +
+                  std::to_string(216000 * hour));
+  }
 }
 
 TEST_F(DriveTest, QuitAnswersOkAndEndsTheSession) {

@@ -72,6 +72,11 @@ TEST_F(DriveTest, PrefsSetWritesWhatTheGameReads) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("lastcat"), "TAB_1");
   engine::PlayerPrefs::SetInt("matchPlayed", 3);
   EXPECT_EQ(Value("prefs get matchPlayed"), "3");
+  // Control bytes a value holds are escaped, so the answer is the whole value on one line.
+  engine::PlayerPrefs::SetString("raw", std::string("a\0b\x1b\nc", 6));
+  EXPECT_EQ(Run("prefs get raw"), R"(ok a\x00b\x1b\nc)");
+  EXPECT_EQ(Run(R"(prefs set raw d\x00e)"), "ok");
+  EXPECT_EQ(engine::PlayerPrefs::GetString("raw"), std::string("d\0e", 3));
 }
 
 const AnswerCase kClockSession[] = {
@@ -87,6 +92,11 @@ const AnswerCase kClockSession[] = {
     {"clock set 2027-02-29 10:00:00", "error clock set wants a local time YYYY-MM-DD HH:MM:SS"},
     {"clock get", "ok 2027-03-04 21:05:10"},
     {"clock advance soon", "error clock advance wants seconds (negative goes back)"},
+    {"clock advance 1e308", "error clock advance would leave the years 1 to 9999; the clock stays at 2027-03-04 21:05:10"},
+    {"clock advance 1e15", "error clock advance would leave the years 1 to 9999*"},
+    {"clock advance -1e12", "error clock advance would leave the years 1 to 9999*"},
+    {"clock set 0000-12-31 10:00:00", "error clock set wants a local time YYYY-MM-DD HH:MM:SS"},
+    {"clock set 10000-01-01 10:00:00", "error clock set wants a local time YYYY-MM-DD HH:MM:SS"},
     {"clock", "error usage: clock*"},
 };
 

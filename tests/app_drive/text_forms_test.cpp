@@ -58,7 +58,8 @@ class DriveStringForms : public ::testing::TestWithParam<StringCase> {};
 TEST_P(DriveStringForms, WritesOneLineThatReadsBack) {
   const std::string written = FormatString(GetParam().value);
   EXPECT_EQ(written, GetParam().written);
-  EXPECT_EQ(written.find('\n'), std::string::npos);
+  for (char c : written)
+    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << "a control byte in " << written;
   std::string error;
   EXPECT_EQ(ParseString(written, &error), GetParam().value) << error;
 }
@@ -69,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Strings, DriveStringForms,
                                            StringCase{R"(back\slash)", R"(back\\slash)"},
                                            StringCase{"tab\tcr\r", R"(tab\tcr\r)"},
                                            StringCase{R"("quoted")", R"(\"quoted")"},
+                                           StringCase{std::string("nul\0byte", 8), R"(nul\x00byte)"},
+                                           StringCase{"\x1b[2Jesc\x7f\x01", R"(\x1b[2Jesc\x7f\x01)"},
+                                           StringCase{"\xc3\xa9 \xe7\x8c\xab", "\xc3\xa9 \xe7\x8c\xab"},
                                            StringCase{"", ""}));
 
 TEST(DriveStrings, ReadsAQuotedStringWithBlanksAtItsEnds) {

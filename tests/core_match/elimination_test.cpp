@@ -1,5 +1,6 @@
 // A cat that reaches the elimination zone, through its own collision reaction, and what the
 // match rules make of it.
+#include <limits>
 #include <string>
 
 #include "core_match/released_match.h"
@@ -77,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, EliminationCredit,
                          [](const ::testing::TestParamInfo<CreditCase>& param) {
                            return std::string(param.param.name);
                          });
+
+TEST_F(Elimination, AVictimWithTheMostPointsACounterHoldsGivesThatManyAndNoMore) {
+  Cat(4).point = std::numeric_limits<int>::max();
+  HitBy(4, 0, 0.5f);
+  Touch(4);
+  EXPECT_EQ(Cat(0).point, std::numeric_limits<int>::max());
+  EXPECT_NE(built.killFeedText->text.find("+" + std::to_string(std::numeric_limits<int>::max())),
+            std::string::npos)
+      << built.killFeedText->text;
+}
 
 TEST_F(Elimination, AHitIsForgottenThreeSecondsLater) {
   HitBy(2, 5, 0.f);

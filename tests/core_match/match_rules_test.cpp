@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -182,6 +183,31 @@ TEST_F(ReleasedMatchTest, ThePlayersEliminationsCountUpOnTheCounter) {
   EXPECT_EQ(Cat(0).point, 7);
   EXPECT_EQ(Cat(0).kill, 3);
   EXPECT_EQ(built.killCountText->text, "3");
+}
+
+TEST_F(ReleasedMatchTest, PointsEliminationsAndTheirTotalStopAtTheLargestInt) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int points, kills, total;  // before
+    int give;
+    int pointsAfter, killsAfter, totalAfter;
+  } cases[] = {
+      {"points", kMost - 1, 3, 3, 5, kMost, 4, 4},
+      {"points already at the limit", kMost, 3, 3, kMost, kMost, 4, 4},
+      {"eliminations", 7, kMost, 3, 1, 8, kMost, 4},
+      {"total eliminations", 7, 3, kMost, 1, 8, 4, kMost},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cat(0).point = c.points;
+    Cat(0).kill = c.kills;
+    gm->totalElimCount = c.total;
+    gm->GivePointToBonklingWithNumber(0, c.give);
+    EXPECT_EQ(Cat(0).point, c.pointsAfter);
+    EXPECT_EQ(Cat(0).kill, c.killsAfter);
+    EXPECT_EQ(gm->totalElimCount, c.totalAfter);
+  }
 }
 
 TEST_F(ReleasedMatchTest, TheLastHitterIsFoundByNumber) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -399,7 +400,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapProgress,
                                            ProgressCase{1, 3, false, 2, false, 3},
                                            ProgressCase{2, 0, false, 0, true, 1},
                                            ProgressCase{2, 4, true, 0, true, 5},
-                                           ProgressCase{-5, 0, false, 0, false, 0}));
+                                           ProgressCase{-5, 0, false, 0, false, 0},
+                                           // Counters at the limit stop there.
+                                           ProgressCase{std::numeric_limits<int>::max(), 0, false,
+                                                        0, true, 1},
+                                           ProgressCase{2, std::numeric_limits<int>::max(), true,
+                                                        0, true, std::numeric_limits<int>::max()}));
+
+TEST_F(MatchSceneTest, TheGrandPrixCountStopsAtTheLargestInt) {
+  Build();
+  gm->grandPrixCompletedCount = std::numeric_limits<int>::max() - 1;
+  gm->IncreaseGrandPrixCompletedCount();
+  gm->IncreaseGrandPrixCompletedCount();
+  EXPECT_EQ(gm->GetGrandPrixCompletedCount(), std::numeric_limits<int>::max());
+}
 
 TEST_F(MatchSceneTest, SplashesComeFromAPoolThatGrowsOnlyWhenAllowed) {
   Build();

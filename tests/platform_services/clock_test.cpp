@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 
 #include "platform_services/test_support.h"
 
@@ -27,6 +28,33 @@ TEST_F(ClockTest, ASetClockStandsStillUntilAdvanced) {
   EXPECT_EQ(Clock::Now(), DateTime(2024, 3, 6, 20, 5, 10));
   Clock::Advance(-10);
   EXPECT_EQ(Clock::Now(), DateTime(2024, 3, 6, 20, 5, 0));
+}
+
+TEST_F(ClockTest, AnAdvanceOutOfTheYearsOneToNineThousandNineHundredNinetyNineIsRefused) {
+  const struct {
+    DateTime from;
+    double seconds;
+    bool moves;
+  } cases[] = {
+      {DateTime(2024, 3, 5), 1e308, false},
+      {DateTime(2024, 3, 5), 1e15, false},
+      {DateTime(2024, 3, 5), -1e308, false},
+      {DateTime(2024, 3, 5), std::numeric_limits<double>::infinity(), false},
+      {DateTime(2024, 3, 5), std::numeric_limits<double>::quiet_NaN(), false},
+      {DateTime(9999, 12, 31, 23, 59, 58), 1.0, true},
+      {DateTime(9999, 12, 31, 23, 59, 59), 1.0, false},
+      {DateTime(1, 1, 1, 0, 0, 1), -1.0, true},
+      {DateTime(1, 1, 1, 0, 0, 0), -0.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    Clock::Set(c.from);
+    EXPECT_EQ(Clock::Advance(c.seconds), c.moves);
+    if (c.moves)
+      EXPECT_EQ(Clock::Now(), c.from.AddSeconds(static_cast<std::int64_t>(c.seconds)));
+    else
+      EXPECT_EQ(Clock::Now(), c.from);
+  }
 }
 
 TEST_F(ClockTest, ASetClockIsInUtcUnlessGivenAnOffset) {

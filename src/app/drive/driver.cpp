@@ -39,18 +39,16 @@ const CommandSpec* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-// Every answer is one line, whatever a value held.
+bool IsControl(char c) {
+  return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+}
+
+// Every answer is one line, whatever a value held: a control byte that a handler let through
+// unescaped is escaped here, in the protocol's forms.
 std::string OneLine(std::string answer) {
-  if (answer.find_first_of("\r\n") == std::string::npos) return answer;
+  if (std::none_of(answer.begin(), answer.end(), IsControl)) return answer;
   std::string out;
-  for (char c : answer) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out.push_back(c);
-  }
+  for (char c : answer) out += IsControl(c) ? EscapeLine(std::string_view(&c, 1)) : std::string(1, c);
   return out;
 }
 

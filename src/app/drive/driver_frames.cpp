@@ -1,5 +1,6 @@
 // Frames and input: the script as the player's fingers and keys. Every event goes through the
 // engine's input queue and the interface's event system in the next frame, as a real touch.
+#include <algorithm>
 #include <cctype>
 
 #include "app/drive/driver_state.h"
@@ -26,8 +27,11 @@ std::string Wait(Driver::State& s, const Command& c) {
   const std::optional<double> seconds = ParseDouble(c[1]);
   if (!seconds || *seconds < 0.0 || *seconds > kMaxWaitSeconds)
     return Error("wait wants seconds from 0 to " + FormatDouble(kMaxWaitSeconds));
-  // Game time, as the game's own waits count it: scaled, so a slowed game waits longer.
-  const double end = engine::Time::time() + *seconds - 1e-9;
+  // Game time, as the game's own waits count it: scaled, so a slowed game waits longer. Game
+  // time is a sum of frame steps, whose rounding grows with it: an hour of 1/60 s steps may
+  // fall short of 3600 by some 1e-8 s, so the end is judged within a billionth of the clock.
+  const double target = engine::Time::time() + *seconds;
+  const double end = target - 1e-9 * std::max(1.0, target);
   int frames = 0;
   while (engine::Time::time() < end) {
     if (engine::Time::timeScale() <= 0.f)

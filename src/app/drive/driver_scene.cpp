@@ -3,6 +3,7 @@
 #include "app/drive/field_text.h"
 #include "app/drive/operations.h"
 #include "app/drive/scene_paths.h"
+#include "content/field_limits.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 
@@ -65,6 +66,14 @@ std::string Set(Driver::State& s, const Command& c) {
   std::string error;
   const std::optional<FieldHolder> holder = Holder(s, c, &error);
   if (!holder) return Error(error);
+  // A number the content file bounds keeps to the same bounds here.
+  if (const std::optional<content::FieldLimit> limit = content::FieldLimitOf(c[3])) {
+    const std::optional<double> value = ParseDouble(c.RestAfter(3));
+    if (value && (*value < limit->minimum || *value > limit->maximum))
+      return Error(c[3] + " must lie in " + FormatDouble(limit->minimum) + ".." +
+                   FormatDouble(limit->maximum) + ", as in the content file; got " +
+                   std::string(c.RestAfter(3)));
+  }
   if (!holder->Write(c[3], c.RestAfter(3), &error)) return Error(error);
   return Ok();
 }

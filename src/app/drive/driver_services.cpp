@@ -103,7 +103,9 @@ std::string ClockCommand(Driver::State& s, const Command& c) {
     // The running system clock cannot be moved: stop it where it is, then move it.
     if (!Clock::IsSet()) Clock::Set(Clock::Now());
     s.clockSetByDriver = true;
-    Clock::Advance(*seconds);
+    if (!Clock::Advance(*seconds))
+      return Error("clock advance would leave the years 1 to 9999; the clock stays at " +
+                   engine::text::FormatDateTime(Clock::Now()));
     return Ok();
   }
   return Error(

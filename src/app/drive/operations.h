@@ -52,6 +52,11 @@ class OperationTable {
   void Add(const char* name, R (C::*method)(Args...) const);
 
   const Entry* Find(std::string_view typeName, std::string_view name) const;
+  // A check run before an operation that is already in the table: a reason it returns refuses
+  // the call and nothing is done (empty: go ahead).
+  using Check =
+      std::function<std::string(engine::Component&, const std::vector<std::string>& args)>;
+  void Guard(std::string_view typeName, std::string_view name, Check check);
   // "Name(signature)" of every operation of the type, sorted.
   std::vector<std::string> Describe(std::string_view typeName) const;
 

@@ -26,6 +26,25 @@ char Unescaped(char c) {
   }
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The character an escape at text[i] (just past the backslash) stands for; `i` is left on the
+// escape's last character. \xNN is a byte in hex (how control bytes are written).
+char Unescaped(std::string_view text, std::size_t& i) {
+  if (text[i] == 'x' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+      HexDigit(text[i + 2]) >= 0) {
+    const int byte = HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]);
+    i += 2;
+    return static_cast<char>(byte);
+  }
+  return Unescaped(text[i]);
+}
+
 // Reads a quoted string starting at text[0] == '"'; `end` gets the offset after the closing
 // quote.
 std::optional<std::string> ReadQuoted(std::string_view text, std::size_t* end, std::string* error) {
@@ -33,7 +52,7 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::size_t* end, s
   for (std::size_t i = 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
-      out.push_back(Unescaped(text[++i]));
+      out.push_back(Unescaped(text, ++i));
     } else if (c == '"') {
       *end = i + 1;
       return out;
@@ -50,7 +69,7 @@ std::string Unescape(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size())
-      out.push_back(Unescaped(text[++i]));
+      out.push_back(Unescaped(text, ++i));
     else
       out.push_back(text[i]);
   }
@@ -158,7 +177,16 @@ std::string EscapeLine(std::string_view text) {
         out += "\\t";
         break;
       default:
-        out.push_back(c);
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          // NUL and the other control bytes, so an answer is the whole value on one line that
+          // a terminal shows as it is.
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\x";
+          out.push_back(kHex[static_cast<unsigned char>(c) >> 4]);
+          out.push_back(kHex[static_cast<unsigned char>(c) & 15]);
+        } else {
+          out.push_back(c);
+        }
     }
   }
   return out;

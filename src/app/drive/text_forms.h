@@ -7,7 +7,8 @@
 //   int         decimal
 //   float       the shortest form of engine::text::FormatFloat ("0.2", "350.5", "3")
 //   double      the shortest fixed form that reads back exactly
-//   string      as it is, with \\ \n \r \t escaped; a leading " is written \" (a value that
+//   string      as it is, with \\ \n \r \t escaped and the other control bytes (NUL...) as
+//               \xNN; a leading " is written \" (a value that
 //               starts with " is read as a quoted string: "two  spaces", "")
 //   vectors     (x, y) / (x, y, z); quaternions (x, y, z, w); colours (r, g, b, a), also read
 //               as (r, g, b) and #RRGGBB / #RRGGBBAA
@@ -36,7 +37,8 @@ std::string_view RestOfLine(std::string_view line, std::size_t from);
 
 // ---- strings ----
 
-// One line: backslash, newline, carriage return and tab as \\ \n \r \t.
+// One line: backslash, newline, carriage return and tab as \\ \n \r \t, every other control
+// byte (NUL, ESC, DEL...) as \xNN.
 std::string EscapeLine(std::string_view text);
 // The protocol's top-level string form: EscapeLine, and a leading " as \".
 std::string FormatString(std::string_view text);

@@ -69,8 +69,16 @@ void Clock::SetUtcOffset(std::int64_t seconds) {
   State().offsetSeconds = seconds;
 }
 
-void Clock::Advance(double seconds) {
-  if (State().active && std::isfinite(seconds)) State().localSeconds += seconds;
+bool Clock::Advance(double seconds) {
+  if (!State().active) return true;
+  static const double earliest =
+      static_cast<double>(DateTime(1, 1, 1).ToUnixSeconds());
+  static const double afterLatest =
+      static_cast<double>(DateTime(9999, 12, 31, 23, 59, 59).ToUnixSeconds()) + 1.0;
+  const double moved = State().localSeconds + seconds;
+  if (!std::isfinite(moved) || moved < earliest || moved >= afterLatest) return false;
+  State().localSeconds = moved;
+  return true;
 }
 
 void Clock::UseSystem() {

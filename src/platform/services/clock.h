@@ -22,8 +22,9 @@ class Clock {
   // UtcNow is that reading minus the offset.
   static void SetUtcOffset(std::int64_t seconds);
   // Moves a set clock forward (or back, negative); on the system clock it does nothing.
-  // Fractions add up: two Advance(0.5) move one second.
-  static void Advance(double seconds);
+  // Fractions add up: two Advance(0.5) move one second. A move that is not a finite number or
+  // would leave the calendar's years 1 to 9999 is refused (false) and the clock stays.
+  static bool Advance(double seconds);
   // Back to the system clock and its zone.
   static void UseSystem();
   static bool IsSet();
