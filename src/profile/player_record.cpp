@@ -8,6 +8,7 @@
 
 #include "core/game_manager.h"
 #include "core/saved_record.h"
+#include "platform/core/saturating.h"
 #include "platform/notifications/notification_service.h"
 #include "platform/services/clock.h"
 #include "platform/services/log.h"
@@ -132,7 +133,7 @@ void GameManager::SaveData() {
 // ---- counters ----
 
 void GameManager::IncreaseElimCount() {
-  ++totalElimCount;
+  totalElimCount = engine::SaturatingAdd(totalElimCount, 1);
   SaveData();
 }
 

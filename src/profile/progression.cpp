@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "platform/core/saturating.h"
 #include "platform/core/time.h"
 #include "platform/services/text.h"
 #include "platform/ui/graphic.h"
@@ -58,10 +59,10 @@ engine::Sequence GameManager::CoinCountUp(int _amount) {
     remaining -= step;
     shown += step;
     if (remaining < 0.f) break;
-    if (coinAmountText) coinAmountText->text = std::to_string(static_cast<int>(shown));
+    if (coinAmountText) coinAmountText->text = std::to_string(engine::SaturatingCast<int>(shown));
     co_await engine::NextFrame();
   }
-  coin += _amount;
+  coin = engine::SaturatingAdd(coin, _amount);
   RefreshUI();
   SaveData();
 }
@@ -76,7 +77,7 @@ void GameManager::UseCoin(int _amount) {
 // ---- experience ----
 
 void GameManager::EarnExp(float _amount) {
-  StartSequence(ExpCountUp(static_cast<int>(_amount)));
+  StartSequence(ExpCountUp(engine::SaturatingCast<int>(_amount)));
 }
 
 engine::Sequence GameManager::ExpCountUp(int _amount) {

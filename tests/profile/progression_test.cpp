@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "content/scene_parts.h"
@@ -167,6 +169,22 @@ TEST_F(Economy, SpendingNeedsNoCountAndMayGoBelowZero) {
   EXPECT_EQ(Saved().coin, 10);
   gm.UseCoin(25);  // the shop checks first; the record keeps what it is told
   EXPECT_EQ(gm.GetCurrentCoin(), -15);
+}
+
+TEST_F(Economy, CoinsEliminationsAndExperienceStopAtTheLimitOfTheirCounters) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  gm.coin = kMost - 10;
+  gm.totalElimCount = kMost;
+  StartUp();
+  gm.EarnCoin(1000);
+  gm.EarnExp(1e12f);  // more than any whole counter holds
+  gm.IncreaseElimCount();
+  runner().RunFor(2.0);
+  EXPECT_EQ(gm.coin, kMost);
+  EXPECT_EQ(menu.coinText->text, std::to_string(kMost));
+  EXPECT_EQ(Saved().coin, kMost);
+  EXPECT_EQ(gm.totalElimCount, kMost);
+  EXPECT_EQ(gm.exp, static_cast<float>(kMost)) << "the amount is held at the largest int";
 }
 
 TEST_F(Economy, TwoCountUpsStartedTogetherEachAddTheirOwnAmount) {

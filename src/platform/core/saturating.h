@@ -24,4 +24,16 @@ constexpr bool AdditionOverflows(T a, T b) {
   return __builtin_add_overflow(a, b, &sum);
 }
 
+// A floating-point amount as an integer counter: cut toward zero, held at the type's limits
+// instead of the undefined result of a plain cast out of range; NaN gives 0.
+template <class I, class F>
+requires std::is_integral_v<I> && std::is_floating_point_v<F>
+constexpr I SaturatingCast(F value) {
+  if (value != value) return 0;
+  if (value <= static_cast<F>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+  // The largest int is not a float; anything at or above the float next to it is out of range.
+  if (value >= static_cast<F>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+  return static_cast<I>(value);
+}
+
 }  // namespace engine
