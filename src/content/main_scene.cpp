@@ -116,9 +116,11 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   }
   for (const RankContent& r : data.rankDb) {
     const engine::Color c = r.rankSprite.color;
-    gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount,
-                           std::make_shared<const engine::ImageData>(procedural::RankBadge(
-                               {c.r, c.g, c.b}, r.rankSprite.stars, 128)));
+    engine::ImageData badge = procedural::RankBadge({c.r, c.g, c.b}, r.rankSprite.stars, 128);
+    badge.name = "rank_badge_" + r.id;  // each rank's own, so a script can name it
+    auto sprite = std::make_shared<const engine::ImageData>(std::move(badge));
+    engine::NamedAssets::Add(sprite);
+    gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount, sprite);
   }
   gm.matchSurface = &surface;
   gm.mapMidPoint = world.mapMidPoint;

@@ -192,7 +192,9 @@ TEST_F(DriveObjectFields, PicturesReadAndAreSetByTheirNames) {
             "error enemyFlag: no sprite named \"no_such_flag\"");
   EXPECT_EQ(Value("get /GameManager GameManager enemyFlag"), "[flag_2, none, flag_2]")
       << "a refused list changes nothing";
-  EXPECT_EQ(Value("get /GameManager GameManager rankDb[0].rankSprite"), "rank_badge");
+  EXPECT_EQ(Value("get /GameManager GameManager rankDb[0].rankSprite"), "rank_badge_RANK_0");
+  EXPECT_EQ(Run("set /GameManager GameManager rankDb[0].rankSprite rank_badge_RANK_9"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager rankDb[0].rankSprite"), "rank_badge_RANK_9");
 
   const std::string fields = Value("fields /GameManager GameManager");
   for (const char* entry : {"mapsAvailable:MapObject list", "enemyFlag:sprite list",
