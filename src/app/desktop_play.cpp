@@ -172,6 +172,7 @@ int RunDesktop(const DesktopOptions& options) {
     bool quit = false;
     bool textInput = false;
     Foreground foreground;
+    bool inBackground = false;
     scene.render = [&](engine::Scene& s) {
       renderer->Draw(BuildFrame(s, window->DrawableSize()));
     };
@@ -180,8 +181,10 @@ int RunDesktop(const DesktopOptions& options) {
     while (!quit) {
       for (const auto& e : window->PollEvents())
         ApplyEvent(e, static_cast<float>(window->DrawableSize().y), &foreground, &quit);
-      // In the background the game stands still: no frames, no game time.
-      if (engine::Application::isPaused()) {
+      // In the background the game stands still: no frames, no game time, no sound.
+      if (engine::Application::isPaused() != inBackground)
+        sound.SetPaused(inBackground = engine::Application::isPaused());
+      if (inBackground) {
         window->Present();
         last = std::chrono::steady_clock::now();
         continue;
