@@ -9,8 +9,8 @@ void CriticalHitSpot::OnTriggerEnter(engine::Collider& other) {
   Bonkling* owner = bonklingRef.get();
   if (!owner) return;
   engine::GameObject& object = other.gameObject();
-  const bool cat = object.CompareTag("Bonkling");
-  if (!cat && !object.CompareTag("Interactable")) return;
+  const bool cat = object.CompareTag(kCatTag);
+  if (!cat && !object.CompareTag(kObstacleTag)) return;
   if (!contactsThisStep_.FirstThisStep(object)) return;
   if (cat) {
     if (Bonkling* attacker = object.GetComponent<Bonkling>()) HitByCat(*owner, *attacker);

@@ -7,7 +7,7 @@
 
 void GroundChecker::OnTriggerExit(engine::Collider& other) {
   Bonkling* owner = bonklingRef.get();
-  if (!owner || !other.gameObject().CompareTag("Map")) return;
+  if (!owner || !other.gameObject().CompareTag(kMapTag)) return;
   if (owner->isEliminated) return;
   // Free to fall: no navigation, nothing holds it at the map's height.
   owner->landingFailed = true;

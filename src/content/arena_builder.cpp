@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "behaviours/timed_object_disabler.h"
+#include "cat/critical_hit_spot.h"
+#include "cat/ground_checker.h"
 #include "cat/interactable_bump.h"
+#include "content/collision_layers.h"
 #include "content/procedural/arena_meshes.h"
 #include "content/procedural/platform_mesh.h"
 #include "platform/components/media_components.h"
@@ -70,7 +73,7 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   // leaves it once the cat is past the edge (a box around the outline would keep a cat
   // hovering over its corners forever).
   engine::GameObject& volume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
-  volume.tag = "Map";
+  TagWithLayer(volume, GroundChecker::kMapTag);
   auto& mapTrigger = volume.AddComponent<engine::MeshCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.sharedMesh = platformCollider.sharedMesh;
@@ -83,7 +86,7 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   int index = 0;
   for (const ObstacleContent& o : content.obstacles) {
     engine::GameObject& obstacle = Child(scene, root, "Obstacle" + std::to_string(index++), o.position);
-    obstacle.tag = "Interactable";
+    TagWithLayer(obstacle, CriticalHitSpot::kObstacleTag);
     obstacle.transform().SetLocalRotation(engine::Euler(0.f, o.yawDegrees, 0.f));
     obstacle.transform().SetLocalScale(engine::Vector3(o.scale));
     auto& collider = obstacle.AddComponent<engine::CapsuleCollider>();

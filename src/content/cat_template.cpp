@@ -5,6 +5,7 @@
 #include "behaviours/timed_object_disabler.h"
 #include "cat/critical_hit_spot.h"
 #include "cat/ground_checker.h"
+#include "content/collision_layers.h"
 #include "content/procedural/arena_meshes.h"
 #include "content/procedural/sprites.h"
 #include "content/ui_builder.h"
@@ -45,7 +46,7 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
                            engine::Transform* parent) {
   engine::GameObject& root = scene.CreateGameObject("Cat_" + spec.id, parent);
   root.SetActive(false);
-  root.tag = "Bonkling";
+  TagWithLayer(root, CriticalHitSpot::kCatTag);
 
   auto& body = root.AddComponent<engine::Rigidbody>();
   body.mass = 1.f;
@@ -86,12 +87,14 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
 
   // The weak spot sits at the back of the ring; the ground checker under its middle.
   engine::GameObject& weakSpot = Child(scene, root, "WeakSpot", {0.f, h / 2.f, -kRingRadius});
+  weakSpot.layer = kWeakSpotLayer;
   auto& weakSpotTrigger = weakSpot.AddComponent<engine::SphereCollider>();
   weakSpotTrigger.isTrigger = true;
   weakSpotTrigger.radius = 0.2f;
   engine::GameObject& groundChecker = Child(scene, root, "GroundChecker", {0.f, 0.05f, 0.f});
   // Reaches a little below and above the ring's foot, so a hop over the top does not count
   // as leaving the map.
+  groundChecker.layer = kGroundCheckerLayer;
   auto& groundTrigger = groundChecker.AddComponent<engine::SphereCollider>();
   groundTrigger.isTrigger = true;
   groundTrigger.radius = 0.25f;

@@ -6,6 +6,7 @@
 #include "cat/movement_analog.h"
 #include "collection/cat_manager.h"
 #include "content/arena_builder.h"
+#include "content/collision_layers.h"
 #include "content/procedural/flags.h"
 #include "content/procedural/sprites.h"
 #include "content/scene_parts.h"
@@ -71,6 +72,7 @@ void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const Main
 void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSceneOptions& options) {
   const MapContent fallbackMap;
   const MapContent& firstMap = data.maps.empty() ? fallbackMap : data.maps.front();
+  SetUpCollisionLayers(scene);
   World world = BuildWorld(scene, firstMap, options.withMeshes);
   MainMenu menu = BuildMainMenu(scene);
   LevelUpScreen levelUp = BuildLevelUpScreen(scene);

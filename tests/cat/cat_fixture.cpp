@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/cat_template.h"
+#include "content/collision_layers.h"
 #include "content/procedural/platform_mesh.h"
 #include "platform/components/nav_components.h"
 #include "platform/scene_bridge/scene_bridge.h"
@@ -12,6 +13,7 @@ namespace cattest {
 
 CatTest::CatTest() {
   engine::InstallSceneBridge(scene());
+  content::SetUpCollisionLayers(scene());
 
   engine::GameObject& arena = scene().CreateGameObject("Arena");
   surface = &arena.AddComponent<engine::NavMeshSurface>();
@@ -26,7 +28,7 @@ CatTest::CatTest() {
                                                     2.f * kMapHalfSize};
 
   engine::GameObject& mapVolume = scene().CreateGameObject("MapVolume", &arena.transform());
-  mapVolume.tag = "Map";
+  content::TagWithLayer(mapVolume, "Map");
   auto& mapTrigger = mapVolume.AddComponent<engine::BoxCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.center = {0.f, 0.25f, 0.f};

@@ -4,6 +4,7 @@
 #include "cat/bonkling_bullet.h"
 #include "cat/cat_fixture.h"
 #include "cat/interactable_bump.h"
+#include "content/collision_layers.h"
 #include "platform/components/media_components.h"
 #include "platform/core/game_object.h"
 
@@ -16,7 +17,7 @@ class Obstacle : public CatTest {
  protected:
   Obstacle() {
     engine::GameObject& object = scene().CreateGameObject("Mushroom");
-    object.tag = "Interactable";
+    content::TagWithLayer(object, "Interactable");
     object.transform().SetPosition({0.f, 0.f, 2.f});
     auto& collider = object.AddComponent<engine::CapsuleCollider>();
     collider.radius = 0.45f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/collision_layers.h"
 #include "platform/scene_bridge/scene_bridge.h"
 #include "platform/ui/pointer_events.h"
 
@@ -24,6 +25,7 @@ std::string Describe(const Bonkling& cat) {
 MatchDriver::MatchDriver(engine::HeadlessRunner& runner, const MatchSceneSpec& spec)
     : runner_(runner) {
   engine::InstallSceneBridge(runner_.scene());
+  content::SetUpCollisionLayers(runner_.scene());
   built_ = BuildMatchScene(runner_.scene(), spec);
   runner_.RunFor(1.0);
 }

@@ -54,6 +54,32 @@ TEST_F(CallbackTest, TriggerZoneHearsEnterThenExitOnBothSides) {
   EXPECT_FLOAT_EQ(ball.velocity.x, 5.f) << "a trigger pushes nothing";
 }
 
+TEST_F(CallbackTest, CollidersTakeTheirObjectsLayerAndIgnoredLayersAreNeverHeard) {
+  GameObject& zone = scene().CreateGameObject("Zone");
+  zone.layer = 3;
+  zone.transform().SetPosition({0.f, 1.f, 0.f});
+  auto& volume = zone.AddComponent<BoxCollider>();
+  volume.size = Vector3(2.f);
+  volume.isTrigger = true;
+  Listen(zone);
+  Rigidbody& ball = Ball("Ball", {0.f, 1.f, 0.f});
+  ball.useGravity = false;
+  ball.gameObject().layer = 5;
+  Physics::IgnoreLayerCollision(scene(), 5, 3);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(scene(), 3, 5));
+  Steps(5);
+  EXPECT_THAT(journal, IsEmpty());
+
+  // A new layer is a new collider to the world: what it overlaps is heard afresh.
+  ball.gameObject().layer = 4;
+  Steps(2);
+  EXPECT_THAT(journal, ElementsAre("Zone: trigger enter Ball"));
+  journal.clear();
+  Physics::IgnoreLayerCollision(scene(), 3, 4);
+  Steps(5);
+  EXPECT_THAT(journal, IsEmpty()) << "no exit for a pair the layers end";
+}
+
 TEST_F(CallbackTest, BumperOnAChildIsTheColliderTheOtherSideMeets) {
   GameObject& cat = scene().CreateGameObject("Cat");
   auto& catBody = cat.AddComponent<Rigidbody>();

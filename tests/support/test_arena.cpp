@@ -5,6 +5,7 @@
 
 #include "cat/interactable_bump.h"
 #include "content/cat_template.h"
+#include "content/collision_layers.h"
 #include "content/procedural/arena_meshes.h"
 #include "content/procedural/platform_mesh.h"
 #include "platform/components/media_components.h"
@@ -52,7 +53,7 @@ TestArena BuildTestArena(engine::Scene& scene, const ArenaSpec& spec, engine::Tr
   // has left the map. It reaches a ring's radius past the edge, so a cat whose fall begins has
   // no part of its ring left on the platform to hang from.
   engine::GameObject& mapVolume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
-  mapVolume.tag = "Map";
+  content::TagWithLayer(mapVolume, "Map");
   auto& mapTrigger = mapVolume.AddComponent<engine::BoxCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.center = {0.f, 0.25f, 0.f};
@@ -73,7 +74,7 @@ TestArena BuildTestArena(engine::Scene& scene, const ArenaSpec& spec, engine::Tr
   for (float side : {-1.f, 1.f}) {
     engine::GameObject& obstacle = Child(scene, root, side < 0.f ? "ObstacleWest" : "ObstacleEast",
                                          engine::Vector3(side * obstacleX, 0.f, 0.f));
-    obstacle.tag = "Interactable";
+    content::TagWithLayer(obstacle, "Interactable");
     auto& collider = obstacle.AddComponent<engine::CapsuleCollider>();
     collider.radius = 0.45f;
     collider.height = 1.6f;

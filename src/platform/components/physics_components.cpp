@@ -18,4 +18,14 @@ bool Physics::Raycast(Scene& scene, Vector3 origin, Vector3 direction, float max
   return provider->Raycast(origin, direction, maxDistance, hit, hitTriggers);
 }
 
+void Physics::IgnoreLayerCollision(Scene& scene, int layerA, int layerB, bool ignore) {
+  if (auto* settings = dynamic_cast<LayerCollisionSettings*>(scene.physics()))
+    settings->SetLayersMeet(layerA, layerB, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(Scene& scene, int layerA, int layerB) {
+  const auto* settings = dynamic_cast<const LayerCollisionSettings*>(scene.physics());
+  return settings && !settings->LayersMeet(layerA, layerB);
+}
+
 }  // namespace engine

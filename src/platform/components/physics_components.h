@@ -145,18 +145,33 @@ struct RaycastHit {
 
 class Scene;
 namespace Physics {
+// Colliders take the layer of their object (GameObject::layer, 0 to 31). By default every
+// layer meets every other; colliders whose layers are told to ignore each other are never
+// tested against each other: no push, no collision or trigger callback, and no cost. A
+// moving body's solid colliders are tested together: the body meets a collider when any of
+// them does. Pairs that stop meeting end without callbacks. No effect without physics.
+void IgnoreLayerCollision(Scene& scene, int layerA, int layerB, bool ignore = true);
+bool GetIgnoreLayerCollision(Scene& scene, int layerA, int layerB);
+
 // A ray against every enabled collider of the scene's physics world (triggers ignored
 // unless asked). False when the scene has no physics.
 bool Raycast(Scene& scene, Vector3 origin, Vector3 direction, float maxDistance,
              RaycastHit* hit = nullptr, bool hitTriggers = false);
 }  // namespace Physics
 
-// Implemented by the physics system so Physics::Raycast needs no knowledge of it.
+// Implemented by the physics system so Physics::Raycast and the layer settings need no
+// knowledge of it.
 class RaycastProvider {
  public:
   virtual ~RaycastProvider() = default;
   virtual bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                        bool hitTriggers) = 0;
+};
+class LayerCollisionSettings {
+ public:
+  virtual ~LayerCollisionSettings() = default;
+  virtual void SetLayersMeet(int layerA, int layerB, bool meet) = 0;
+  virtual bool LayersMeet(int layerA, int layerB) const = 0;
 };
 
 }  // namespace engine

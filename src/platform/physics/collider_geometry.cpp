@@ -118,6 +118,9 @@ bool IsOffset(const ColliderDesc& collider) {
 
 std::string CheckCollider(const ColliderDesc& collider, BodyKind bodyKind) {
   if (collider.id <= 0) return "collider id must be > 0";
+  if (collider.layer < 0 || collider.layer >= kLayerCount) {
+    return "layer must be 0 to " + std::to_string(kLayerCount - 1);
+  }
   if (!IsFinite(collider.localPosition)) return "local position must be finite";
   if (!IsUsableRotation(collider.localRotation)) {
     return "local rotation must be a finite, non-zero quaternion";

@@ -25,6 +25,11 @@ class ContactTracker {
   void Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events);
   // Drops every remembered pair of the collider without an event.
   void Forget(int colliderId);
+  // Drops, without an event, every remembered pair for which `drop(colliderA, colliderB)`.
+  template <class Predicate>
+  void ForgetIf(Predicate drop) {
+    std::erase_if(touching_, [&drop](const Pair& pair) { return drop(pair.colliderA, pair.colliderB); });
+  }
   bool IsTouching(int colliderA, int colliderB) const;
 
  private:

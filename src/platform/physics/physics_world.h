@@ -26,7 +26,8 @@
 // still overlaps gives a fresh Enter.
 //
 // Which pairs report: two colliders of one body never; two static colliders never; a
-// kinematic solid only with dynamic bodies and with triggers; everything else does.
+// kinematic solid only with dynamic bodies and with triggers; two colliders whose layers do
+// not meet (SetLayersMeet) never; everything else does.
 // Triggers push nothing. Time is fixed: every Step() is exactly one step of kFixedStep
 // seconds; the caller keeps the frame accumulator.
 #include <cstdint>
@@ -43,6 +44,7 @@
 namespace engine::physics {
 
 inline constexpr float kFixedStep = 0.02f;  // seconds per Step()
+inline constexpr int kLayerCount = 32;      // collider layers are 0 .. kLayerCount - 1
 inline constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
 // A body of one world. Handles are never reused within a world; 0 is "no body".
@@ -88,6 +90,7 @@ struct ColliderDesc {
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool isTrigger = false;  // reports overlaps, pushes nothing
   bool enabled = true;
+  int layer = 0;  // see SetLayersMeet
 };
 
 struct BodyDesc {
@@ -147,6 +150,15 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void SetErrorSink(ErrorSink sink);
+
+  // Whether colliders on the two layers meet at all; every layer meets every other unless
+  // changed. Colliders that do not meet are never tested against each other: no push, no
+  // contact, no event, and the narrow phase spends nothing on them. The solid colliders of
+  // one moving body are tested together, as one shape: the body meets a collider when any
+  // of its solid colliders' layers does. Pairs that stop meeting end silently, like a
+  // disabled collider's; pairs that start meeting report an Enter at the next step.
+  void SetLayersMeet(int layerA, int layerB, bool meet);
+  bool LayersMeet(int layerA, int layerB) const;
 
   // World gravity, (0, -9.81, 0) unless changed; applies to every body that uses gravity.
   void SetGravity(glm::vec3 gravity);

@@ -28,6 +28,7 @@ float Largest(Vector3 v) {
 ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform) {
   ColliderGeometry g;
   g.isTrigger = collider.isTrigger;
+  g.layer = collider.gameObject().layer;
 
   // The collider's object in the body's frame: walk up to the body, composing local poses.
   Vector3 scale{1.f};
@@ -72,6 +73,7 @@ physics::ColliderDesc ToColliderDesc(const ColliderGeometry& g, int id, bool ena
   desc.localPosition = g.localPosition;
   desc.localRotation = g.localRotation;
   desc.isTrigger = g.isTrigger;
+  desc.layer = g.layer;
   desc.enabled = enabled;
   switch (g.kind) {
     case ShapeKind::kBox:

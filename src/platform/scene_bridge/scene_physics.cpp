@@ -361,6 +361,14 @@ void ScenePhysics::DispatchCallbacks(Scene&) {
   impl_->Dispatch();
 }
 
+void ScenePhysics::SetLayersMeet(int layerA, int layerB, bool meet) {
+  impl_->world.SetLayersMeet(layerA, layerB, meet);
+}
+
+bool ScenePhysics::LayersMeet(int layerA, int layerB) const {
+  return impl_->world.LayersMeet(layerA, layerB);
+}
+
 bool ScenePhysics::MovedByGame(const Rigidbody& rigidbody) const {
   const BodyEntry* body = impl_->RigidEntryOf(rigidbody.gameObject());
   return body && body->handle && body->rigidbody == &rigidbody &&

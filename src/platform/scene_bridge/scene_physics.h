@@ -17,7 +17,7 @@
 // written back. A body exists while its object is active in the hierarchy; deactivating
 // removes it, reactivating re-creates it from the components and the transform. A collider
 // takes part while it is enabled and its own object is active. Changing a collider's shape,
-// trigger flag, or place in its body (or adding a collider to a live body, or removing one)
+// trigger flag, layer (its object's), or place in its body (or adding a collider to a live body, or removing one)
 // re-creates that body, so its touching pairs begin again with fresh enter callbacks; growing
 // a body through its transform's scale does not.
 //
@@ -43,7 +43,9 @@
 
 namespace engine {
 
-class ScenePhysics final : public PhysicsSystem, public RaycastProvider {
+class ScenePhysics final : public PhysicsSystem,
+                           public RaycastProvider,
+                           public LayerCollisionSettings {
  public:
   // Takes in every body and collider the scene already holds (inactive ones included).
   explicit ScenePhysics(Scene& scene);
@@ -61,6 +63,10 @@ class ScenePhysics final : public PhysicsSystem, public RaycastProvider {
   // an infinite distance reaches 10 km.
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                bool hitTriggers) override;
+
+  // Refused (with a log line) for layers outside 0 to 31.
+  void SetLayersMeet(int layerA, int layerB, bool meet) override;
+  bool LayersMeet(int layerA, int layerB) const override;
 
   // True when game code moved the body's transform since the last step wrote it (navigation
   // then warps the body's agent instead of letting it slide there).
