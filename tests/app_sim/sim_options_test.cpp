@@ -20,7 +20,7 @@ TEST(SimCommandLine, ValuesReachTheOptions) {
   std::string error;
   ASSERT_TRUE(app::sim::ParseSimArguments(
       {"--matches", "12", "--seed", "99", "--bots", "23", "--data-dir", "/tmp/saves", "--json",
-       "out.json", "--time-limit", "45.5", "--no-progress"},
+       "out.json", "--time-limit", "45.5", "--no-progress", "--jobs", "6"},
       &options, &error))
       << error;
   EXPECT_EQ(options.matches, 12);
@@ -30,6 +30,7 @@ TEST(SimCommandLine, ValuesReachTheOptions) {
   EXPECT_EQ(options.jsonFile, "out.json");
   EXPECT_DOUBLE_EQ(options.timeLimitSeconds, 45.5);
   EXPECT_FALSE(options.progress);
+  EXPECT_EQ(options.jobs, 6);
 }
 
 TEST(SimCommandLine, TheLargestSixtyFourBitSeedIsAccepted) {
@@ -51,6 +52,19 @@ TEST(SimCommandLine, LeftOutOptionsKeepTheirDefaults) {
   EXPECT_TRUE(options.dataDirectory.empty());
   EXPECT_TRUE(options.jsonFile.empty());
   EXPECT_TRUE(options.progress);
+  EXPECT_EQ(options.jobs, 0) << "one worker per processor";
+}
+
+TEST(SimCommandLine, WorkersAreOnePerProcessorAtMostOnePerMatchAndOneOnSavedDataOnDisk) {
+  app::sim::SimOptions options;
+  options.matches = 100000;
+  EXPECT_GE(app::sim::WorkersFor(options), 1);
+  options.jobs = 8;
+  EXPECT_EQ(app::sim::WorkersFor(options), 8);
+  options.matches = 3;
+  EXPECT_EQ(app::sim::WorkersFor(options), 3);
+  options.dataDirectory = "/tmp/saves";
+  EXPECT_EQ(app::sim::WorkersFor(options), 1);
 }
 
 struct BadLine {
@@ -83,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "--seed"},
                     BadLine{"SeedNotWhole", {"--seed", "1e3"}, "--seed"},
                     BadLine{"TimeLimitNotANumber", {"--time-limit", "nan"}, "--time-limit"},
+                    BadLine{"NoWorkers", {"--jobs", "0"}, "--jobs"},
                     BadLine{"NoTimeLimit", {"--time-limit", "0"}, "--time-limit"},
                     BadLine{"UnknownOption", {"--frobnicate"}, "--frobnicate"},
                     BadLine{"StrayArgument", {"fifty"}, "fifty"}),

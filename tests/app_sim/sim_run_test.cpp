@@ -25,6 +25,7 @@ app::sim::SimOptions SmallRun(int matches, std::uint64_t seed) {
   options.seed = seed;
   options.timeLimitSeconds = 30.0;
   options.progress = false;
+  options.jobs = 1;
   return options;
 }
 
@@ -88,6 +89,33 @@ TEST_F(SimRun, EveryMatchIsDecidedOrTimedOutAndTheFiguresAddUp) {
     // Start-up, the six seconds of set-up before the release, the match and the settle.
     EXPECT_GT(r.simulatedSeconds, 6.0 + r.matchSeconds + app::sim::kSettleSeconds);
   }
+}
+
+TEST(SimJobs, OneWorkerAndFourWorkersGiveTheSameSummaryByteForByte) {
+  app::sim::SimOptions options = SmallRun(5, 23);
+  options.timeLimitSeconds = 20.0;
+  app::sim::SimSummary alone, shared;
+  std::string error;
+  ASSERT_TRUE(app::sim::Simulate(options, &alone, &error)) << error;
+  options.jobs = 4;
+  int lastDone = 0;
+  ASSERT_TRUE(app::sim::Simulate(options, &shared, &error,
+                                 [&](const std::vector<int>& playing, int done, int total) {
+                                   EXPECT_EQ(total, 5);
+                                   EXPECT_EQ(playing.size(), 4u) << "every worker is shown";
+                                   lastDone = done;
+                                 }))
+      << error;
+  EXPECT_EQ(lastDone, 5);
+  ASSERT_EQ(shared.perMatch.size(), 5u);
+  EXPECT_EQ(app::sim::FormatSummary(alone), app::sim::FormatSummary(shared));
+  EXPECT_EQ(app::sim::SummaryJson(alone, -1.0), app::sim::SummaryJson(shared, -1.0));
+  // The matches differ from one another: each has its own seed.
+  bool allAlike = true;
+  for (const app::sim::MatchRecord& r : shared.perMatch)
+    allAlike = allAlike && r.matchSeconds == shared.perMatch.front().matchSeconds &&
+               r.eliminations == shared.perMatch.front().eliminations;
+  EXPECT_FALSE(allAlike);
 }
 
 TEST(SimBots, ABotCountGivesMatchesOfThatSize) {

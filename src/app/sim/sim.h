@@ -1,17 +1,25 @@
 #pragma once
 // `ringpaw sim`: plays whole matches headless, as fast as the machine allows, with the real
 // game, and sums them up. A run opens its own session: saved data in memory unless a data
-// directory is given, and one seed for everything random, so a seed replays a run exactly.
+// directory is given. Each match gets a seed spread from the run's seed and its index and, in
+// memory, starts from empty saved data, so a seed replays a run exactly on any number of
+// workers (sim_workers.h).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_summary.h"
 
 namespace app::sim {
 
-// Called after each match with the matches done so far and the number asked for.
-using ProgressFn = std::function<void(int done, int total)>;
+// Called as matches begin and end: per worker the index of the match it plays (-1: none), the
+// matches done so far and the number asked for.
+using ProgressFn = std::function<void(const std::vector<int>& playing, int done, int total)>;
+
+// The worker processes a run plays on: --jobs, one per processor when unset, never more than
+// the matches; one when the saved data lives in a directory (one player's record).
+int WorkersFor(const SimOptions& options);
 
 // Plays the matches and sums them up. False with the reason when the game never offered a
 // match (the figures of the matches played until then are still in *summary).

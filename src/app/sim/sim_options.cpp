@@ -29,6 +29,11 @@ void AddSimOptions(CLI::App& command, SimOptions& options) {
       ->check(CLI::Range(1.0, 86400.0))
       ->capture_default_str();
   command.add_flag("!--no-progress", options.progress, "No progress bar");
+  command
+      .add_option("--jobs", options.jobs,
+                  "Worker processes playing matches side by side (default: one per processor; "
+                  "1 with --data-dir); the summary is the same for any number")
+      ->check(CLI::Range(1, kMaxJobs));
 }
 
 bool ParseSimArguments(const std::vector<std::string>& arguments, SimOptions* options,

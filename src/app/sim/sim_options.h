@@ -27,9 +27,12 @@ struct SimOptions {
   double timeLimitSeconds = 180.0;
   // Terminal progress bar on stderr; only drawn when stderr is a terminal.
   bool progress = true;
+  // Worker processes playing matches side by side; 0: one per processor.
+  int jobs = 0;
 };
 
 inline constexpr int kMaxMatches = 1000000;
+inline constexpr int kMaxJobs = 1024;
 // The crowd steers at most 256 agents, and a platform holds about this many cats.
 inline constexpr int kMaxBots = 200;
 

@@ -104,14 +104,17 @@ std::string FormatSummary(const SimSummary& s) {
   return out;
 }
 
-std::string FormatSpeed(double simulatedSeconds, double wallSeconds) {
+std::string FormatSpeed(double simulatedSeconds, double wallSeconds, int workers) {
   const double factor = wallSeconds > 0.0 ? simulatedSeconds / wallSeconds : 0.0;
-  return "simulated " + Fixed(simulatedSeconds, 0) + " s in " +
-         Fixed(wallSeconds, wallSeconds < 10.0 ? 2 : 1) + " s, " + Fixed(factor, 0) +
-         "\u00d7 real time";
+  std::string line = "simulated " + Fixed(simulatedSeconds, 0) + " s in " +
+                     Fixed(wallSeconds, wallSeconds < 10.0 ? 2 : 1) + " s, " + Fixed(factor, 0) +
+                     "\u00d7 real time on " + std::to_string(workers) +
+                     (workers == 1 ? " worker" : " workers");
+  if (workers > 1) line += " (" + Fixed(factor / workers, 0) + "\u00d7 per worker)";
+  return line;
 }
 
-std::string SummaryJson(const SimSummary& s, double wallSeconds) {
+std::string SummaryJson(const SimSummary& s, double wallSeconds, int workers) {
   nlohmann::ordered_json j;
   j["seed"] = s.seed;
   j["bots"] = s.bots;
@@ -150,6 +153,7 @@ std::string SummaryJson(const SimSummary& s, double wallSeconds) {
     j["speed"] = {
         {"deterministic", false},
         {"wallSeconds", Rounded(wallSeconds, 4)},
+        {"workers", workers},
         {"realTimeFactor", Rounded(wallSeconds > 0.0 ? s.simulatedSeconds / wallSeconds : 0.0, 1)}};
   }
   return j.dump(2) + "\n";

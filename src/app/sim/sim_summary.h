@@ -35,10 +35,11 @@ SimSummary Summarise(std::uint64_t seed, double timeLimitSeconds, std::vector<Ma
 
 // The table; deterministic.
 std::string FormatSummary(const SimSummary& summary);
-// "simulated 612 s in 0.21 s, 2900× real time": wall clock, never the same twice.
-std::string FormatSpeed(double simulatedSeconds, double wallSeconds);
+// "simulated 612 s in 0.21 s, 2900× real time on 1 worker": wall clock, never the same twice;
+// with several workers also the speed per worker.
+std::string FormatSpeed(double simulatedSeconds, double wallSeconds, int workers = 1);
 // The same figures as JSON. Everything but the "speed" object is deterministic; "speed" is
 // left out when wallSeconds is negative.
-std::string SummaryJson(const SimSummary& summary, double wallSeconds);
+std::string SummaryJson(const SimSummary& summary, double wallSeconds, int workers = 1);
 
 }  // namespace app::sim
