@@ -1,7 +1,6 @@
 #include "collection/cat_manager.h"
 
 #include "core/game_manager.h"
-#include "core/saved_record.h"
 #include "core/singleton.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
@@ -22,8 +21,9 @@ void CatManager::Initialize() {
     allBonklingsDummy[i] = &copy;
   }
 
-  // 2. The saved roster, which puts the main-menu cat on the stage.
+  // 2. The saved roster, which puts the main-menu cat on the stage; 3. the alert list.
   LoadData();
+  LoadAlertData();
 
   // 4. The bot pool: one sleeping copy per template.
   bonklingPool.clear();
@@ -34,10 +34,9 @@ void CatManager::Initialize() {
     if (copy.agent) copy.agent->SetEnabled(false);
     bonklingPool.push_back(&copy);
   }
-}
 
-void CatManager::LoadData() {
-  SetMainMenuCat(saved_record::Load(kLastCatKey).value_or(""));
+  // 5. Days played count from start-up; this also writes "cats" and "lastcat".
+  UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::DAY);
 }
 
 void CatManager::SetMainMenuCat(const std::string& _id) {
@@ -96,4 +95,10 @@ void CatManager::VisitFields(engine::FieldVisitor& v) {
   v("allBonklingsDummy", allBonklingsDummy);
   v("mainMenuCat", mainMenuCat);
   v("bonklingPool", bonklingPool);
+  v("activeCatMatColor", activeCatMatColor);
+  v("disableCatMatColor", disableCatMatColor);
+  v("alertGO", alertGO);
+  v("alertCatId", alertCatId);
+  v("standbyCatId", standbyCatId);
+  v("saveDataModel", saveDataModel);
 }

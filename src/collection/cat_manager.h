@@ -1,7 +1,8 @@
 #pragma once
 // The collection of playable cats: the roster copies (which carry every cat's unlock
 // progress), the cat on the main-menu stage that becomes the player's cat, and the pool of
-// bots the match draws from.
+// bots the match draws from. It also keeps the saved roster, raises each cat's progress from
+// the player's counters and remembers the newly unlocked cats the player has not looked at.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ class CatManager final : public engine::Behaviour {
   engine::Ref<Bonkling> mainMenuCat;
   std::vector<engine::Ref<Bonkling>> bonklingPool;
 
+  // ---- unlock progress and the new-cat badge ----
+  engine::Color activeCatMatColor = engine::Color::White();           // the shop's owned tint
+  engine::Color disableCatMatColor{0.32f, 0.32f, 0.38f, 1.f};         // the shop's locked tint
+  engine::Ref<engine::GameObject> alertGO;  // the badge: new cats are waiting in the shop
+  std::vector<std::string> alertCatId;      // unlocked, not yet seen in the shop; in order
+  std::vector<std::string> standbyCatId;    // seen in the shop this run; taken off on closing
+  std::vector<std::string> saveDataModel;   // its length is the number of fields of an entry
+
   void Initialize();
   Bonkling* GetMainMenuCat() const { return mainMenuCat.get(); }
   void SetMainMenuCat(const std::string& _id);
@@ -36,9 +45,29 @@ class CatManager final : public engine::Behaviour {
   void TogglePooledBonkling(bool _state);
   void ResetAllPooledEnemyStats();
 
-  // The saved roster: kLastCatKey names the cat on the stage.
+  // The saved roster: "cats" holds every roster cat as id,progress,owned| in roster order,
+  // "lastcat" the id of the cat on the stage, "alert" the alert list as id|id|.
+  static constexpr std::string_view kCatsKey = "cats";
   static constexpr std::string_view kLastCatKey = "lastcat";
+  static constexpr std::string_view kAlertKey = "alert";
   void LoadData();
+  void SaveData();
+  void LoadAlertData();
+  void SaveAlertData();
+
+  // Progress of every roster cat unlocked by `_specific` (of every cat for NONE), then saves.
+  void UpdateDummyCatProgress(Bonkling::UNLOCKTYPE _specific);
+  // Sets the cat's progress from the player's counter for its unlock type and unlocks it,
+  // with a notice and an alert, when the counter reaches the target.
+  void ProgressCheckForBonkling(Bonkling& _cat);
+
+  void ToggleAlertGO(bool _state);
+  int GetCatAlertCount() const { return static_cast<int>(alertCatId.size()); }
+  bool CheckForCatIdInAlert(const std::string& _catId) const;
+  void AddCatToAlert(const std::string& _catId);
+  void StandbyToRemoveCatAlert(const std::string& _catId) { standbyCatId.push_back(_catId); }
+  void RemoveStandbyCatAlert();
+  void RemoveCatAlert(const std::string& _id);
 
   void Awake() override;
   void VisitFields(engine::FieldVisitor& v) override;

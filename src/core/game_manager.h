@@ -28,6 +28,7 @@
 #include "profile/results_and_rewards.h"
 
 class Bonkling;
+class NotificationObject;
 
 class GameManager final : public engine::Behaviour,
                           public SceneState,
@@ -156,6 +157,13 @@ class GameManager final : public engine::Behaviour,
   // The back action, by scene state (true); the quit prompt's closing (false).
   void ToggleQuitGameUI(bool _state);
   engine::Sequence CloseQuitGameUICorou();
+  // A notice banner with a header and, in green below it, the info: shown at once, or queued
+  // for the result screen.
+  void AddNotification(bool _showInstantly, const std::string& _header, const std::string& _info,
+                       engine::Sprite _sprite);
+  NotificationObject* GetPooledNotificationObject();
+  // The queued banners, one every 2.5 s, each leaving the queue after its turn.
+  engine::Sequence ShowStandbyNotification();
 
   void Awake() override;
   void Start() override;

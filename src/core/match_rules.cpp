@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cat/bonkling.h"
+#include "collection/cat_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/services/log.h"
@@ -97,8 +98,9 @@ void GameManager::GivePointToBonklingWithNumber(int _number, int _point) {
   if (_number != 0) return;
   if (killCountText) killCountText->text = std::to_string(scorer->kill);
   IncreaseElimCount();
-  // The roster counts the elimination towards cats unlocked by eliminations; a KILLCOUNT daily
-  // mission advances by one; the grow sound plays.
+  // The roster counts the elimination towards cats unlocked by eliminations (their notices
+  // show at once); a KILLCOUNT daily mission advances by one; the grow sound plays.
+  if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::ELIM);
 }
 
 Bonkling* GameManager::FindLastHitPlayerWithNumber(int _number) const {

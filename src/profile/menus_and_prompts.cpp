@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
 #include "platform/ui/selectable.h"
+#include "profile/notification_object.h"
 
 void MenusAndPrompts::VisitFields(engine::FieldVisitor& v) {
   v("quitGamePanel", quitGamePanel);
@@ -16,7 +17,10 @@ void MenusAndPrompts::VisitFields(engine::FieldVisitor& v) {
   v("adGrowthSize", adGrowthSize);
   v("androidFOV", androidFOV);
   v("iOSFOV", iOSFOV);
+  v("notificationTemplate", notificationTemplate);
+  v("notificationPocket", notificationPocket);
   v("notificationObjPool", notificationObjPool);
+  v("standByNotification", standByNotification);
 }
 
 void GameManager::ToggleQuitGameUI(bool _state) {

@@ -11,7 +11,9 @@ namespace engine {
 class Animator;
 class Button;
 class GameObject;
+class Transform;
 }  // namespace engine
+class NotificationObject;
 
 struct MenusAndPrompts {
   engine::Ref<engine::GameObject> quitGamePanel;
@@ -23,7 +25,11 @@ struct MenusAndPrompts {
   float adGrowthSize = 0.f;      // the growth boost, in points
   float androidFOV = 60.f;
   float iOSFOV = 75.f;
-  std::vector<engine::Ref<engine::GameObject>> notificationObjPool;
+  // The notice banners: made from the template under the pocket as they are needed.
+  engine::Ref<NotificationObject> notificationTemplate;
+  engine::Ref<engine::Transform> notificationPocket;
+  std::vector<engine::Ref<NotificationObject>> notificationObjPool;
+  std::vector<engine::Ref<NotificationObject>> standByNotification;  // wait for the result screen
 
   void VisitFields(engine::FieldVisitor& v);
 };
@@ -34,4 +40,5 @@ template <class GM, class Table>
 void AddMenusAndPromptsOperations(Table& t) {
   t.Add("ToggleQuitGameUI", &GM::ToggleQuitGameUI);
   t.Add("CloseQuitGameUICorou", &GM::CloseQuitGameUICorou);
+  t.Add("ShowStandbyNotification", &GM::ShowStandbyNotification);
 }

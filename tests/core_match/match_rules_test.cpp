@@ -210,6 +210,19 @@ TEST_F(ReleasedMatchTest, PointsEliminationsAndTheirTotalStopAtTheLargestInt) {
   }
 }
 
+TEST_F(ReleasedMatchTest, ThePlayersEliminationCountsTowardsCatsUnlockedByEliminations) {
+  Bonkling& rosterCat = *built.catManager->allBonklingsDummy.at(2);
+  rosterCat.unlockType = Bonkling::UNLOCKTYPE::ELIM;
+  rosterCat.maxProgress = gm->totalElimCount + 1;
+  rosterCat.owned = 0;
+  gm->GivePointToBonklingWithNumber(3, 1);
+  EXPECT_EQ(rosterCat.owned, 0) << "a bot's elimination is not the player's";
+  gm->GivePointToBonklingWithNumber(0, 1);
+  EXPECT_EQ(rosterCat.currentProgress, gm->totalElimCount);
+  EXPECT_EQ(rosterCat.owned, 1);
+  EXPECT_TRUE(built.catManager->CheckForCatIdInAlert(rosterCat.id));
+}
+
 TEST_F(ReleasedMatchTest, TheLastHitterIsFoundByNumber) {
   EXPECT_EQ(gm->FindLastHitPlayerWithNumber(3), &Cat(3));
   EXPECT_EQ(gm->FindLastHitPlayerWithNumber(0), &Cat(0));

@@ -1,13 +1,14 @@
 #pragma once
 // A main scene cut down to what start-up and the roster need: the game manager with its
-// loading panel, quit prompt and video player, and the cat manager with a few cat templates
-// and its three anchors.
+// loading panel, quit prompt, video player and notice banner template, and the cat manager
+// with a few cat templates, its three anchors and the new-cat badge.
 #include <string>
 #include <vector>
 
 #include "collection/cat_manager.h"
 #include "content/cat_template.h"
 #include "core/game_manager.h"
+#include "profile/notification_object.h"
 
 namespace testsupport {
 
@@ -38,6 +39,9 @@ inline RosterScene BuildRosterScene(engine::Scene& scene,
   catManager.bonklingsDummyGraveyard = &graveyard.transform();
   catManager.bonklingsPocket = &pocket.transform();
   catManager.mainMenuCatPos = &stage.transform();
+  engine::GameObject& badge = scene.CreateGameObject("NewCatBadge");
+  badge.SetActive(false);
+  catManager.alertGO = &badge;
   built.catManager = &catManager;
 
   engine::GameObject& manager = scene.CreateGameObject("GameManager");
@@ -51,6 +55,14 @@ inline RosterScene BuildRosterScene(engine::Scene& scene,
   gm.loadingPanel = &loading;
   gm.quitGamePanel = &quit;
   gm.videoPlayer = &video;
+  engine::GameObject& noticePocket = scene.CreateGameObject("NoticePocket", &manager.transform());
+  engine::GameObject& banner = scene.CreateGameObject("NoticeBanner", &manager.transform());
+  banner.SetActive(false);
+  auto& notice = banner.AddComponent<NotificationObject>();
+  notice.notiText = &scene.CreateGameObject("Text", &banner.transform()).AddComponent<engine::Text>();
+  notice.notiImage = &scene.CreateGameObject("Image", &banner.transform()).AddComponent<engine::Image>();
+  gm.notificationTemplate = &notice;
+  gm.notificationPocket = &noticePocket.transform();
   built.gameManager = &gm;
   return built;
 }

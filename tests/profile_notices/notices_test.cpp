@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "content/procedural/sprites.h"
+#include "support/game_fixture.h"
+#include "support/roster_scene.h"
+
+namespace {
+
+class Notices : public testsupport::GameFixture {
+ protected:
+  testsupport::RosterScene built = testsupport::BuildRosterScene(scene());
+  GameManager& gm = *built.gameManager;
+
+  Notices() { runner().Step(); }
+  bool Shown(std::size_t i) { return gm.notificationObjPool.at(i)->gameObject().activeSelf(); }
+};
+
+TEST_F(Notices, AnInstantNoticeIsShownAtOnceWithItsInfoInGreenAndItsPicture) {
+  auto picture = std::make_shared<const engine::ImageData>(
+      content::procedural::Icon(content::procedural::IconKind::kTrophy));
+  gm.AddNotification(true, "Saffron", "解锁", picture);
+  ASSERT_EQ(gm.notificationObjPool.size(), 1u);
+  NotificationObject& banner = *gm.notificationObjPool[0];
+  EXPECT_TRUE(Shown(0));
+  EXPECT_EQ(banner.transform().parent(), gm.notificationPocket.get());
+  EXPECT_EQ(banner.notiText->text, "Saffron\n<color=green>解锁</color>");
+  EXPECT_EQ(banner.notiImage->sprite, picture);
+  EXPECT_TRUE(gm.standByNotification.empty());
+}
+
+TEST_F(Notices, AFreeBannerIsReusedAndABusyOneMakesThePoolGrow) {
+  gm.AddNotification(true, "one", "", nullptr);
+  gm.AddNotification(true, "two", "", nullptr);
+  EXPECT_EQ(gm.notificationObjPool.size(), 2u) << "the first is still shown";
+  gm.notificationObjPool[0]->gameObject().SetActive(false);  // its time is up
+  gm.AddNotification(true, "three", "", nullptr);
+  EXPECT_EQ(gm.notificationObjPool.size(), 2u);
+  EXPECT_EQ(gm.notificationObjPool[0]->notiText->text, "three\n<color=green></color>");
+}
+
+TEST_F(Notices, AQueuedBannerIsNotHandedToALaterNotice) {
+  gm.AddNotification(false, "queued", "", nullptr);
+  gm.AddNotification(true, "later", "", nullptr);
+  ASSERT_EQ(gm.notificationObjPool.size(), 2u);
+  EXPECT_EQ(gm.standByNotification[0]->notiText->text, "queued\n<color=green></color>");
+}
+
+TEST_F(Notices, QueuedBannersShowOneAfterAnotherTwoAndAHalfSecondsApart) {
+  for (const char* header : {"first", "second", "third"}) gm.AddNotification(false, header, "", nullptr);
+  EXPECT_FALSE(Shown(0));
+  gm.StartSequence(gm.ShowStandbyNotification());
+  EXPECT_TRUE(Shown(0));
+  EXPECT_FALSE(Shown(1));
+  EXPECT_EQ(gm.standByNotification.size(), 3u) << "a banner leaves the queue after its turn";
+
+  runner().RunFor(2.45);
+  EXPECT_FALSE(Shown(1));
+  runner().RunFor(0.1);
+  EXPECT_TRUE(Shown(1));
+  EXPECT_EQ(gm.standByNotification.size(), 2u);
+
+  gm.AddNotification(false, "fourth", "", nullptr);  // raised while the queue is shown
+  runner().RunFor(2.5 * 3);
+  EXPECT_TRUE(Shown(3)) << "shown in its turn";
+  EXPECT_TRUE(gm.standByNotification.empty());
+}
+
+TEST_F(Notices, WithoutATemplateANoticeIsDroppedQuietly) {
+  gm.notificationTemplate = nullptr;
+  gm.AddNotification(true, "nobody sees this", "", nullptr);
+  EXPECT_TRUE(gm.notificationObjPool.empty());
+}
+
+}  // namespace
