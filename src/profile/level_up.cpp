@@ -1,5 +1,6 @@
 // The level-up screen: opened half a second after a rank rise, closed by its button or the
 // back key.
+#include "collection/cat_manager.h"
 #include "core/game_manager.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
@@ -24,6 +25,8 @@ engine::Sequence GameManager::LevelUpSequence() {
 void GameManager::ShowLevelUpSequenceUI() {
   if (levelUpSequenceUIPanel) levelUpSequenceUIPanel->SetActive(true);
   currentScene = "LEVEL";
+  // A new rank may unlock cats; their notices show at once, over the level-up screen.
+  if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::RANK);
 }
 
 void GameManager::CloseLevelUpSequenceUI() {

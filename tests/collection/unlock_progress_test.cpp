@@ -150,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"Plays", UnlockType::PLAY, &GameManager::matchPlayed, false}),
     testsupport::CaseName());
 
+TEST_F(UnlockProgress, TheLevelUpScreenUnlocksCatsOfTheNewRankWithANoticeShownAtOnce) {
+  built.templates[1]->unlockType = UnlockType::RANK;
+  built.templates[1]->maxProgress = 2;
+  Initialize();
+  gm.currentLevel = 2;
+  gm.ShowLevelUpSequenceUI();
+  EXPECT_EQ(Cat(1).owned, 1);
+  EXPECT_EQ(ShownBanners(), 1u);
+  EXPECT_TRUE(cats.CheckForCatIdInAlert("b"));
+}
+
 TEST_F(UnlockProgress, AnAllAccessCatCountsTheAllAccessFlag) {
   built.templates[2]->unlockType = UnlockType::IAP;
   built.templates[2]->maxProgress = 1;
