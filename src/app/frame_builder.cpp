@@ -56,6 +56,8 @@ void AddMeshes(engine::Scene& scene, desktop::View3D& view) {
         item.unlit = m->unlit;
       }
       item.transparent = item.color.a < 0.999f;
+      item.castsShadow = r->castShadows;
+      item.receivesShadow = r->receiveShadows;
       view.meshes.push_back(std::move(item));
     }
     for (engine::SpriteRenderer* s : root->GetComponentsInChildren<engine::SpriteRenderer>()) {

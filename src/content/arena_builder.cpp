@@ -66,6 +66,7 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
     renderer.mesh = std::make_shared<const engine::MeshData>(
         procedural::Platform(content.shape, content.size));
     renderer.sharedMaterial = Material("Platform " + content.id, engine::Color::White());
+    renderer.castShadows = false;  // it takes the cats' shadows; its own falls on the sea
   }
 
   // The map itself is the "Map" volume: the walkable top again, as a trigger. A cat's ground

@@ -63,6 +63,7 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
     auto& islandRenderer = island.AddComponent<engine::MeshRenderer>();
     islandRenderer.mesh = islandCollider.sharedMesh;
     islandRenderer.sharedMaterial = NewMaterial("Stage", engine::Color::White());
+    islandRenderer.castShadows = false;  // it takes the cat's shadow; its own falls on nothing
   }
 
   // The menu looks at the stage from in front of the cat.
@@ -100,6 +101,8 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   engine::GameObject& sea = scene.CreateGameObject("Sea");
   sea.transform().SetPosition({0.f, -4.f, 0.f});
   auto& seaRenderer = AddMesh(sea, procedural::Sea(), world.seaMaterial);
+  seaRenderer.castShadows = false;
+  seaRenderer.receiveShadows = false;  // far below everything that casts
   auto& scroller = sea.AddComponent<OffsetMaterialScroller>();
   scroller.myRenderer = &seaRenderer;
   scroller.scrollSpeed = 0.05f;
@@ -121,7 +124,7 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
     engine::GameObject& cloud = scene.CreateGameObject("Cloud", &clouds.transform());
     cloud.transform().SetPosition(p);
     cloud.transform().SetLocalScale(engine::Vector3(2.5f));
-    AddMesh(cloud, procedural::Cloud(seed++), world.cloudMaterial);
+    AddMesh(cloud, procedural::Cloud(seed++), world.cloudMaterial).castShadows = false;
   }
 
   return world;

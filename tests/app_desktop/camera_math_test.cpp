@@ -114,5 +114,26 @@ TEST(CameraMath, CameraAxesFollowTheRotation) {
   EXPECT_NEAR(glm::distance(CameraUp(yaw), glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
 }
 
+TEST(CameraMath, SpheresOutsideTheViewAreCulledAndOnesTouchingItAreKept) {
+  View3D view;  // at the origin, looking along +Z, 60 degrees, near 0.3, far 1000
+  const glm::mat4 vp = ProjectionMatrix(view, 1.0f) * ViewMatrix(view.position, view.rotation);
+  struct Case {
+    const char* what;
+    glm::vec3 centre;
+    float radius;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"straight ahead", {0, 0, 10}, 0.5f, true},
+      {"behind the camera", {0, 0, -10}, 1.0f, false},
+      {"far to the right", {40, 0, 10}, 1.0f, false},
+      {"to the right but reaching into the view", {6.5f, 0, 10}, 1.0f, true},
+      {"past the far plane", {0, 0, 1200}, 5.0f, false},
+      {"around the camera (a sky dome)", {0, 0, 0}, 500.0f, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SphereMayBeVisible(vp, c.centre, c.radius), c.visible) << c.what;
+}
+
 }  // namespace
 }  // namespace engine::desktop

@@ -26,6 +26,22 @@ glm::mat4 ProjectionMatrix(const View3D& view, float aspect) {
   return glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
 }
 
+bool SphereMayBeVisible(const glm::mat4& m, const glm::vec3& centre, float radius) {
+  // The six planes of the clip volume, read off the matrix's rows: -w <= x, y, z <= w.
+  const glm::vec4 rowX(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 rowY(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 rowZ(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 rowW(m[0][3], m[1][3], m[2][3], m[3][3]);
+  const glm::vec4 planes[6] = {rowW + rowX, rowW - rowX, rowW + rowY,
+                               rowW - rowY, rowW + rowZ, rowW - rowZ};
+  for (const glm::vec4& plane : planes) {
+    const float length = glm::length(glm::vec3(plane));
+    if (length < 1e-12f) continue;
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * length) return false;
+  }
+  return true;
+}
+
 glm::vec3 CameraRight(const glm::quat& rotation) {
   return rotation * glm::vec3(1, 0, 0);
 }

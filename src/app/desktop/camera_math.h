@@ -18,6 +18,11 @@ glm::mat4 ViewMatrix(const glm::vec3& position, const glm::quat& rotation);
 // Eye space -> clip space for the view's lens; aspect is width / height of its viewport.
 glm::mat4 ProjectionMatrix(const View3D& view, float aspect);
 
+// Whether any part of a sphere can be inside the clip volume of a view-projection matrix
+// (perspective or orthographic). Conservative near the volume's corners: it never says no for
+// a sphere that shows.
+bool SphereMayBeVisible(const glm::mat4& viewProjection, const glm::vec3& centre, float radius);
+
 // The camera's axes in world space (ours).
 glm::vec3 CameraRight(const glm::quat& rotation);
 glm::vec3 CameraUp(const glm::quat& rotation);

@@ -86,6 +86,7 @@ struct MeshItem {
   bool transparent = false;  // blend; also implied by color.a < 1
   bool doubleSided = false;  // do not cull back faces
   bool castsShadow = true;   // when its view has shadows (opaque items only)
+  bool receivesShadow = true;  // darkened where a caster hides the light
   int sortOrder = 0;         // transparent items draw by sortOrder, then back to front
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the renderer shared between its .cpp files. GL objects are held as plain
 // unsigned ints (GLuint) so this header needs no GL header; only the .cpp files include GL.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/mat3x3.hpp>
@@ -34,6 +35,10 @@ class Program {
 
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource,
              std::string& error);
+  // The same with lines such as "#define LIT" put after each stage's #version line.
+  bool Build(const char* name, const std::string& defines, const char* vertexSource,
+             const char* fragmentSource, std::string& error);
+  bool Built() const { return id_ != 0; }
   void Use() const;
   void Set(const char* name, int value);
   void Set(const char* name, float value);
@@ -63,6 +68,9 @@ struct GpuMesh {
   Handle vertexBuffer = 0;
   Handle indexBuffer = 0;
   int indexCount = 0;
+  // A sphere around the vertices, in mesh space, for culling and ordering draws.
+  glm::vec3 boundsCentre{0.0f};
+  float boundsRadius = 0.0f;
   bool valid = false;  // false: the mesh data was malformed and is not drawn
 };
 
@@ -164,7 +172,12 @@ class ScenePass {
     glm::vec2 uv;
     glm::vec4 color;
   };
-  void DrawMesh(const MeshItem& item, Resources& resources);
+  // Parts of the mesh shader, combined into one program per variant.
+  static constexpr int kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kMeshVariants = 16;
+  static int VariantOf(const MeshItem& item, const Lighting& light);
+  // The program of a variant, built on first use; nothing when it does not build.
+  Program* MeshProgram(int variant, std::string& error);
+  void DrawMesh(const MeshItem& item, const GpuMesh& mesh, Program& program, Resources& resources);
   // Renders the depth of shadow casters as the light sees them; returns world -> shadow map.
   glm::mat4 DrawShadowMap(const View3D& view, const glm::vec3& toLight, Resources& resources);
   void DrawQuads(const std::vector<WorldVertex>& vertices, Handle texture, bool additive,
@@ -174,7 +187,8 @@ class ScenePass {
   void AppendParticles(const ParticleBatch& batch, const View3D& view,
                        std::vector<WorldVertex>& out) const;
 
-  Program meshProgram_;
+  std::array<Program, kMeshVariants> meshPrograms_;
+  std::array<bool, kMeshVariants> meshProgramFailed_{};
   Program worldQuadProgram_;
   Program shadowProgram_;
   Handle shadowFramebuffer_ = 0;

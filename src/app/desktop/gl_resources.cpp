@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <mutex>
 #include <set>
@@ -46,6 +47,20 @@ GLuint Compile(GLenum stage, const char* source, const char* name, std::string& 
 
 Program::~Program() {
   if (id_ != 0) glDeleteProgram(id_);
+}
+
+bool Program::Build(const char* name, const std::string& defines, const char* vertexSource,
+                    const char* fragmentSource, std::string& error) {
+  auto withDefines = [&](const char* source) {
+    std::string text = source;
+    const std::size_t lineEnd = text.find('\n');
+    if (!defines.empty() && text.rfind("#version", 0) == 0 && lineEnd != std::string::npos)
+      text.insert(lineEnd + 1, defines);
+    return text;
+  };
+  const std::string vertex = withDefines(vertexSource);
+  const std::string fragment = withDefines(fragmentSource);
+  return Build(name, vertex.c_str(), fragment.c_str(), error);
 }
 
 bool Program::Build(const char* name, const char* vertexSource, const char* fragmentSource,
@@ -205,6 +220,14 @@ GpuMesh Upload(const MeshData& data) {
   attribute(3, 4, offsetof(MeshVertex, color));
   glBindVertexArray(0);
   mesh.indexCount = static_cast<int>(data.indices.size());
+  glm::vec3 low = data.positions.front(), high = low;
+  for (const glm::vec3& p : data.positions) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  mesh.boundsCentre = (low + high) * 0.5f;
+  for (const glm::vec3& p : data.positions)
+    mesh.boundsRadius = std::max(mesh.boundsRadius, glm::distance(p, mesh.boundsCentre));
   mesh.valid = true;
   return mesh;
 }

@@ -51,7 +51,9 @@ struct Framebuffer {
   // Makes it this size (no-op when it already is); false when the driver refuses.
   bool Ensure(glm::ivec2 wanted, int wantedSamples, bool withDepth) {
     wanted = glm::max(wanted, glm::ivec2(1));
-    if (fbo != 0 && size == wanted && samples == wantedSamples) return true;
+    const bool hasDepth = depthBuffer != 0;
+    if (fbo != 0 && size == wanted && samples == wantedSamples && hasDepth == withDepth)
+      return true;
     Release();
     size = wanted;
     samples = wantedSamples;
@@ -98,14 +100,21 @@ struct Framebuffer {
 
 }  // namespace
 
+bool IsSoftwareRenderer(std::string_view rendererName) {
+  for (std::string_view marker : {"llvmpipe", "softpipe", "Software", "SWR"})
+    if (rendererName.find(marker) != std::string_view::npos) return true;
+  return false;
+}
+
 struct Renderer::Impl {
   Window* window = nullptr;
   int samples = 0;
+  bool software = false;
   gl::Resources resources;
   gl::ScenePass scene;
   gl::UiPass ui;
-  Framebuffer screen;    // drawn into, multisampled
-  Framebuffer resolved;  // the finished frame, read by screenshots
+  Framebuffer screen;    // drawn into when multisampled
+  Framebuffer resolved;  // the finished frame, read by screenshots; drawn into otherwise
   std::map<RenderTargetId, Framebuffer> targets;
   RendererStats stats;
   std::vector<TextRun> measureRuns;
@@ -146,7 +155,10 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererOptions
   if (!impl.scene.Create(error) || !impl.ui.Create(error)) return nullptr;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  impl.samples = std::clamp(options.msaaSamples, 0, static_cast<int>(maxSamples));
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  impl.software = IsSoftwareRenderer(rendererName ? rendererName : "");
+  const int wantedSamples = options.msaaSamples >= 0 ? options.msaaSamples : impl.software ? 0 : 4;
+  impl.samples = std::clamp(wantedSamples, 0, static_cast<int>(maxSamples));
   if (impl.samples < 2) impl.samples = 0;
   std::string fontError;
   if (!impl.resources.glyphs.Open(options.fontPath, fontError)) {
@@ -165,18 +177,19 @@ void Renderer::Draw(const FrameDescription& frame) {
   impl.resources.drawCalls = 0;
   impl.resources.glyphs.BeginFrame();
   const glm::ivec2 drawable = glm::max(impl.window->DrawableSize(), glm::ivec2(1));
-  if (!impl.screen.Ensure(drawable, impl.samples, true)) {
+  if (impl.samples > 1 && !impl.screen.Ensure(drawable, impl.samples, true)) {
     // Some drivers refuse multisampling at some sizes; fall back to none.
     impl.samples = 0;
-    if (!impl.screen.Ensure(drawable, 0, true)) {
-      gl::LogOnce("cannot make the screen framebuffer; nothing is drawn");
-      return;
-    }
+    impl.screen.Release();
   }
-  if (!impl.resolved.Ensure(drawable, 0, false)) {
-    gl::LogOnce("cannot make the resolve framebuffer; nothing is drawn");
+  // Without multisampling the frame is drawn straight into the finished frame, which then
+  // needs a depth buffer of its own.
+  const bool multisampled = impl.samples > 1;
+  if (!impl.resolved.Ensure(drawable, 0, !multisampled)) {
+    gl::LogOnce("cannot make the frame's framebuffer; nothing is drawn");
     return;
   }
+  const Framebuffer& drawInto = multisampled ? impl.screen : impl.resolved;
   impl.DeclareTargets(frame);
 
   // Cameras with a render target first, so interface images show this frame's picture.
@@ -192,7 +205,7 @@ void Renderer::Draw(const FrameDescription& frame) {
     impl.scene.Draw(view, target->second.size, impl.resources);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, impl.screen.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawInto.fbo);
   glViewport(0, 0, drawable.x, drawable.y);
   const glm::vec4& clear = frame.screenClearColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -204,10 +217,12 @@ void Renderer::Draw(const FrameDescription& frame) {
   impl.ui.Draw(frame.ui, drawable, impl.resources);
 
   // Resolve the samples into the finished frame, then show it.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.screen.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl.resolved.fbo);
-  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl.resolved.fbo);
+    glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.resolved.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
@@ -258,6 +273,10 @@ bool Renderer::Screenshot(const std::string& path, std::string& error) const {
 glm::vec2 Renderer::MeasureText(const UiText& text) {
   if (!impl_->resources.glyphs.Ready()) return glm::vec2(0.0f);
   return gl::UiPass::LayOut(text, impl_->measureRuns, impl_->resources.glyphs).size;
+}
+
+bool Renderer::SoftwareRenderer() const {
+  return impl_->software;
 }
 
 bool Renderer::HasFont() const {

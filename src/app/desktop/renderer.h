@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/desktop/frame_description.h"
 #include "app/desktop/window.h"
@@ -19,7 +20,10 @@ namespace engine::desktop {
 struct RendererOptions {
   // A font with Chinese glyphs; the first face of a collection is used.
   std::string fontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-  int msaaSamples = 4;  // 0 or 1 for none; capped at what the driver offers
+  // Multisampling: 0 or 1 for none, capped at what the driver offers. The default, -1, takes
+  // 4 on a graphics card and none on a software renderer, where every sample is shaded and
+  // four of them cost twice the frame.
+  int msaaSamples = -1;
 };
 
 // Counters for tests and the debug overlay.
@@ -33,6 +37,9 @@ struct RendererStats {
   std::uint64_t framesDrawn = 0;
   std::uint64_t glErrors = 0;  // since start; anything but 0 is a renderer bug (and logged)
 };
+
+// Whether GL_RENDERER names a driver that draws on the processor.
+bool IsSoftwareRenderer(std::string_view rendererName);
 
 class Renderer {
  public:
@@ -59,6 +66,9 @@ class Renderer {
   glm::vec2 MeasureText(const UiText& text);
 
   bool HasFont() const;
+  // The driver draws on the processor (Mesa's llvmpipe or softpipe, or another software
+  // renderer).
+  bool SoftwareRenderer() const;
   RendererStats Stats() const;
 
  private:

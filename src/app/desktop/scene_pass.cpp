@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -44,6 +45,9 @@ void main() {
 
 // A soft toy look: wrapped diffuse so shadow sides keep their colour, a sky/ground ambient,
 // a faint highlight, a rim that lifts silhouettes off the background, and distance fog.
+// Each combination of LIT, TEXTURED, SHADOWS and FOG is built as its own program: a software
+// renderer runs both sides of a branch on a uniform for every pixel, so switched-off parts
+// must not be in the program at all.
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -53,59 +57,68 @@ in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
-uniform int uTextured;
-uniform int uUnlit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uRim;
 uniform vec3 uCamera;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-// 1 in light, 0 in shadow; a 3x3 filter softens the edge.
+#ifdef SHADOWS
+// 1 in light, 0 in shadow. Each lookup compares the four nearest texels and blends them;
+// four lookups a texel apart soften the edge further.
 float Light(float facing) {
-  if (uShadows == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = mix(0.0025, 0.0006, clamp(facing, 0.0, 1.0));
+  float bias = mix(0.003, 0.0008, clamp(facing, 0.0, 1.0));
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    }
-  }
-  return mix(1.0 - uShadowStrength, 1.0, sum / 9.0);
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * texel, p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * texel, p.z - bias));
+  return mix(1.0 - uShadowStrength, 1.0, sum * 0.25);
 }
+#endif
 
 void main() {
   vec4 base = uColor * vColor;
-  if (uTextured != 0) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   vec3 rgb = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCamera - vWorld);
-    float facing = dot(n, uToLight);
-    float diffuse = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
-    vec3 halfway = normalize(uToLight + toEye);
-    float highlight = pow(max(dot(n, halfway), 0.0), 40.0) * 0.12 * step(0.0, facing);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
-    vec3 ambient = uAmbient * mix(0.75, 1.15, 0.5 + 0.5 * n.y);
-    float light = Light(facing);
-    rgb = rgb * (ambient + uLightColor * diffuse * light) +
-          uLightColor * (highlight * light + rim);
-    if (uFog != 0) {
-      float amount = clamp((length(uCamera - vWorld) - uFogRange.x) /
-                           max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-      rgb = mix(rgb, uFogColor, amount);
-    }
-  }
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = normalize(uCamera - vWorld);
+  float facing = dot(n, uToLight);
+  float diffuse = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
+  vec3 halfway = normalize(uToLight + toEye);
+  // Whole powers by multiplication: pow() is a slow exp(log()) on a software renderer.
+  float h2 = max(dot(n, halfway), 0.0);
+  h2 *= h2;
+  float h8 = h2 * h2;
+  h8 *= h8;
+  float h32 = h8 * h8;
+  h32 *= h32;
+  float highlight = h32 * h8 * 0.12 * step(0.0, facing);  // the 40th power
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * uRim;
+  vec3 ambient = uAmbient * mix(0.75, 1.15, 0.5 + 0.5 * n.y);
+#ifdef SHADOWS
+  float light = Light(facing);
+#else
+  float light = 1.0;
+#endif
+  rgb = rgb * (ambient + uLightColor * diffuse * light) + uLightColor * (highlight * light + rim);
+#ifdef FOG
+  float amount = clamp((length(uCamera - vWorld) - uFogRange.x) /
+                       max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  rgb = mix(rgb, uFogColor, amount);
+#endif
+#endif
   fragColor = vec4(rgb, base.a);
 }
 )";
@@ -159,7 +172,9 @@ constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-constexpr int kShadowMapSize = 2048;
+// 30 world units of arena over 1024 texels: about 3 cm a texel, soft enough with the filter,
+// and a quarter of the clearing and filling of a 2048 map.
+constexpr int kShadowMapSize = 1024;
 
 void StraightAlphaBlending() {
   glEnable(GL_BLEND);
@@ -172,6 +187,19 @@ bool IsTransparent(const MeshItem& item) {
   return item.transparent || item.color.a < 0.999f;
 }
 
+struct Sphere {
+  glm::vec3 centre;
+  float radius;
+};
+
+// The mesh's bounding sphere carried into the world by the item's model matrix.
+Sphere WorldBounds(const MeshItem& item, const GpuMesh& mesh) {
+  const glm::mat4& m = item.model;
+  const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                glm::length(glm::vec3(m[2]))});
+  return {glm::vec3(m * glm::vec4(mesh.boundsCentre, 1.0f)), mesh.boundsRadius * scale};
+}
+
 }  // namespace
 
 ScenePass::~ScenePass() {
@@ -182,7 +210,9 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::Create(std::string& error) {
-  if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+  // The plain lit program is built now, so a driver that cannot build it fails early; the
+  // other combinations are built the first time a draw needs them.
+  if (!MeshProgram(kLit, error)) return false;
   if (!worldQuadProgram_.Build("world quad", kQuadVertex, kQuadFragment, error)) return false;
   if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
 
@@ -227,19 +257,43 @@ bool ScenePass::Create(std::string& error) {
   return true;
 }
 
-void ScenePass::DrawMesh(const MeshItem& item, Resources& resources) {
-  const GpuMesh& mesh = resources.meshes.Get(item.mesh);
-  if (!mesh.valid) return;
-  meshProgram_.Set("uModel", item.model);
-  meshProgram_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
-  meshProgram_.Set("uColor", item.color);
-  meshProgram_.Set("uUnlit", item.unlit ? 1 : 0);
-  meshProgram_.Set("uUvScale", item.textureScale);
-  meshProgram_.Set("uUvOffset", item.textureOffset);
-  meshProgram_.Set("uTextured", item.texture ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, resources.textures.Get(item.texture));
-  glBindSampler(0, resources.samplers.repeatMipmapped);
+Program* ScenePass::MeshProgram(int variant, std::string& error) {
+  Program& program = meshPrograms_[static_cast<std::size_t>(variant)];
+  if (program.Built()) return &program;
+  if (meshProgramFailed_[static_cast<std::size_t>(variant)]) return nullptr;
+  std::string defines;
+  if (variant & kLit) defines += "#define LIT\n";
+  if (variant & kTextured) defines += "#define TEXTURED\n";
+  if (variant & kShadows) defines += "#define SHADOWS\n";
+  if (variant & kFog) defines += "#define FOG\n";
+  if (!program.Build("mesh", defines, kMeshVertex, kMeshFragment, error)) {
+    meshProgramFailed_[static_cast<std::size_t>(variant)] = true;
+    return nullptr;
+  }
+  return &program;
+}
+
+int ScenePass::VariantOf(const MeshItem& item, const Lighting& light) {
+  int variant = item.texture ? kTextured : 0;
+  if (item.unlit) return variant;
+  variant |= kLit;
+  if (light.shadows && item.receivesShadow) variant |= kShadows;
+  if (light.fog) variant |= kFog;
+  return variant;
+}
+
+void ScenePass::DrawMesh(const MeshItem& item, const GpuMesh& mesh, Program& program,
+                         Resources& resources) {
+  program.Set("uModel", item.model);
+  program.Set("uColor", item.color);
+  if (!item.unlit) program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+  if (item.texture) {
+    program.Set("uUvScale", item.textureScale);
+    program.Set("uUvOffset", item.textureOffset);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources.textures.Get(item.texture));
+    glBindSampler(0, resources.samplers.repeatMipmapped);
+  }
   if (item.doubleSided) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -347,21 +401,34 @@ glm::mat4 ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // thin and open meshes cast too
+  // Only the sides of closed meshes that face the light go into the map (the light's view
+  // has no Z flip, so GL's front here is the mesh's back): half the triangles to fill.
+  // Double-sided meshes are thin, and cast from both sides.
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   shadowProgram_.Use();
   shadowProgram_.Set("uLightViewProjection", lightViewProjection);
   for (const MeshItem& item : view.meshes) {
-    if (!item.castsShadow || IsTransparent(item)) continue;
+    // Unlit meshes are backdrops (the sky): they neither take light nor block it.
+    if (!item.castsShadow || item.unlit || IsTransparent(item)) continue;
     const GpuMesh& mesh = resources.meshes.Get(item.mesh);
     if (!mesh.valid) continue;
+    const Sphere bounds = WorldBounds(item, mesh);
+    if (!SphereMayBeVisible(lightViewProjection, bounds.centre, bounds.radius)) continue;
     shadowProgram_.Set("uModel", item.model);
+    if (item.doubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+    }
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++resources.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
 
   // Clip space -> texture space, so the mesh shader looks up [0, 1].
@@ -400,33 +467,80 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
   const glm::mat4 viewProjection =
       ProjectionMatrix(view, static_cast<float>(width) / static_cast<float>(height)) *
       ViewMatrix(view.position, view.rotation);
+  const glm::vec3 forward = CameraForward(view.rotation);
+  auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - view.position, forward); };
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  meshProgram_.Use();
-  meshProgram_.Set("uViewProjection", viewProjection);
-  meshProgram_.Set("uToLight", toLight);
-  meshProgram_.Set("uLightColor", light.lightColor * light.lightIntensity);
-  meshProgram_.Set("uAmbient", light.ambientColor);
-  meshProgram_.Set("uRim", light.rimStrength);
-  meshProgram_.Set("uCamera", view.position);
-  meshProgram_.Set("uFog", light.fog ? 1 : 0);
-  meshProgram_.Set("uFogColor", light.fogColor);
-  meshProgram_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
-  meshProgram_.Set("uTexture", 0);
-  meshProgram_.Set("uShadowMap", 1);
-  meshProgram_.Set("uShadows", light.shadows ? 1 : 0);
-  meshProgram_.Set("uShadowMatrix", shadowMatrix);
-  meshProgram_.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
-  // Always bound, so the shadow sampler never points at nothing.
+  // Always bound, so a shadow sampler never points at nothing.
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glBindSampler(1, 0);
   glActiveTexture(GL_TEXTURE0);
 
-  glDisable(GL_BLEND);
+  // A program takes this view's values the first time the view uses it.
+  std::array<bool, kMeshVariants> viewSet{};
+  Program* current = nullptr;
+  auto useMesh = [&](int variant) -> Program* {
+    Program& program = meshPrograms_[static_cast<std::size_t>(variant)];
+    if (current == &program) return current;
+    std::string error;
+    if (!MeshProgram(variant, error)) {
+      LogOnce(error);
+      return nullptr;
+    }
+    current = &program;
+    program.Use();
+    if (!viewSet[static_cast<std::size_t>(variant)]) {
+      viewSet[static_cast<std::size_t>(variant)] = true;
+      program.Set("uViewProjection", viewProjection);
+      program.Set("uTexture", 0);
+      if (variant & kLit) {
+        program.Set("uToLight", toLight);
+        program.Set("uLightColor", light.lightColor * light.lightIntensity);
+        program.Set("uAmbient", light.ambientColor);
+        program.Set("uRim", light.rimStrength);
+        program.Set("uCamera", view.position);
+      }
+      if (variant & kFog) {
+        program.Set("uFogColor", light.fogColor);
+        program.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
+      }
+      if (variant & kShadows) {
+        program.Set("uShadowMap", 1);
+        program.Set("uShadowMatrix", shadowMatrix);
+        program.Set("uShadowStrength", std::clamp(light.shadowStrength, 0.0f, 1.0f));
+      }
+    }
+    return current;
+  };
+
+  // Opaque meshes in view, nearest first so hidden pixels fail the depth test before they
+  // are shaded; ordered by their far side, so the sea and the sky, which reach far behind
+  // everything, come last.
+  struct OpaqueDraw {
+    const MeshItem* item;
+    const GpuMesh* mesh;
+    int variant;
+    float farSide;
+  };
+  std::vector<OpaqueDraw> opaque;
+  opaque.reserve(view.meshes.size());
   for (const MeshItem& item : view.meshes) {
-    if (!IsTransparent(item)) DrawMesh(item, resources);
+    if (IsTransparent(item)) continue;
+    const GpuMesh& mesh = resources.meshes.Get(item.mesh);
+    if (!mesh.valid) continue;
+    const Sphere bounds = WorldBounds(item, mesh);
+    if (!SphereMayBeVisible(viewProjection, bounds.centre, bounds.radius)) continue;
+    opaque.push_back({&item, &mesh, VariantOf(item, light), depthOf(bounds.centre) + bounds.radius});
+  }
+  std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+    return a.farSide < b.farSide;
+  });
+  glDisable(GL_BLEND);
+  for (const OpaqueDraw& draw : opaque) {
+    if (Program* program = useMesh(draw.variant))
+      DrawMesh(*draw.item, *draw.mesh, *program, resources);
   }
 
   // Everything see-through, in one queue: by sort order, then farthest first.
@@ -437,8 +551,6 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
     int sortOrder;
     float depth;
   };
-  const glm::vec3 forward = CameraForward(view.rotation);
-  auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - view.position, forward); };
   std::vector<Queued> queue;
   for (std::size_t i = 0; i < view.meshes.size(); ++i) {
     const MeshItem& item = view.meshes[i];
@@ -465,32 +577,36 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
 
   glDepthMask(GL_FALSE);
   std::vector<WorldVertex> quads;
-  Program* current = nullptr;
-  auto use = [&](Program& program) {
-    if (current == &program) return;
-    current = &program;
-    program.Use();
-    if (&program == &worldQuadProgram_) {
-      program.Set("uViewProjection", viewProjection);
-      program.Set("uCamera", view.position);
-      program.Set("uFog", light.fog ? 1 : 0);
-      program.Set("uFogColor", light.fogColor);
-      program.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
-      program.Set("uTexture", 0);
-    }
+  bool quadViewSet = false;
+  auto useQuads = [&] {
+    if (current == &worldQuadProgram_) return;
+    current = &worldQuadProgram_;
+    worldQuadProgram_.Use();
+    if (quadViewSet) return;
+    quadViewSet = true;
+    worldQuadProgram_.Set("uViewProjection", viewProjection);
+    worldQuadProgram_.Set("uCamera", view.position);
+    worldQuadProgram_.Set("uFog", light.fog ? 1 : 0);
+    worldQuadProgram_.Set("uFogColor", light.fogColor);
+    worldQuadProgram_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
+    worldQuadProgram_.Set("uTexture", 0);
   };
-  current = &meshProgram_;
   for (std::size_t q = 0; q < queue.size(); ++q) {
     const Queued& entry = queue[q];
     switch (entry.kind) {
-      case Kind::kMesh:
-        use(meshProgram_);
+      case Kind::kMesh: {
+        const MeshItem& item = view.meshes[entry.index];
+        const GpuMesh& mesh = resources.meshes.Get(item.mesh);
+        if (!mesh.valid) break;
+        Program* program = useMesh(VariantOf(item, light));
+        if (!program) break;
         StraightAlphaBlending();
-        DrawMesh(view.meshes[entry.index], resources);
+        DrawMesh(item, mesh, *program, resources);
         break;
+      }
       case Kind::kSprite: {
         // Neighbouring sprites with the same picture go in one draw.
-        use(worldQuadProgram_);
+        useQuads();
         glDisable(GL_CULL_FACE);
         const SharedImage& image = view.sprites[entry.index].image;
         quads.clear();
@@ -504,7 +620,7 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
         break;
       }
       case Kind::kParticles: {
-        use(worldQuadProgram_);
+        useQuads();
         glDisable(GL_CULL_FACE);
         const ParticleBatch& batch = view.particles[entry.index];
         quads.clear();

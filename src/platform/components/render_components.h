@@ -51,6 +51,10 @@ class MaterialPropertyBlock {
 class Renderer : public Component {
  public:
   bool enabled = true;
+  // Big backdrops (the sea, the ground) switch these off: nothing shows their shadow, and
+  // a software renderer pays for every pixel of the shadow pass and of each lookup.
+  bool castShadows = true;
+  bool receiveShadows = true;
   SharedMaterial sharedMaterial;
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
   void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
