@@ -1,24 +1,25 @@
 # The two commands of the README. Each does all set-up itself: packages, configure, build.
-PRESET ?= debug
-BUILD := build/$(PRESET)
+# `make run` plays the optimised build a player wants; `make test` tests the debug build.
 JOBS ?= $(shell nproc)
+# The nested build's "Entering directory" lines say nothing here.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run test deps configure build bench clean
+.PHONY: run test deps bench clean
 
-run: build
-	$(BUILD)/src/app/ringpaw play
+run: build-release
+	build/release/src/app/ringpaw play
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test: build-debug
+	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 
 deps:
 	@scripts/install-deps.sh
 
-configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+configure-%: deps
+	@cmake --preset $* >/dev/null
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+build-%: configure-%
+	@cmake --build build/$* -j $(JOBS)
 
 bench:
 	scripts/bench.sh

@@ -384,6 +384,25 @@ TEST_F(ContentLocationTest, BuiltInPathIsTheSourceTreesContentFile) {
   EXPECT_EQ(resolved.origin, "the build");
 }
 
+TEST_F(ContentLocationTest, AnInstalledGameReadsTheContentInstalledBesideIt) {
+  namespace fs = std::filesystem;
+  const fs::path prefix = fs::temp_directory_path() / ("ringpaw_prefix_" + std::to_string(::getpid()));
+  fs::create_directories(prefix / "bin");
+  const fs::path executable = prefix / "bin" / "ringpaw";
+  EXPECT_EQ(content::InstalledContentPath(executable), prefix / "share" / "ringpaw" / "content.json");
+  // Not installed yet: the source tree's file.
+  EXPECT_EQ(content::ResolveContentPath({}, executable).origin, "the build");
+  fs::create_directories(prefix / "share" / "ringpaw");
+  std::ofstream(prefix / "share" / "ringpaw" / "content.json") << "{}";
+  const auto installed = content::ResolveContentPath({}, executable);
+  EXPECT_EQ(installed.origin, "the installation");
+  EXPECT_EQ(installed.path, prefix / "share" / "ringpaw" / "content.json");
+  // The environment still wins over the installation.
+  ::setenv(content::kContentEnvironmentVariable, "/tmp/from-env.json", 1);
+  EXPECT_EQ(content::ResolveContentPath({}, executable).path, "/tmp/from-env.json");
+  fs::remove_all(prefix);
+}
+
 TEST_F(ContentLocationTest, ExplicitPathWinsOverTheEnvironmentWhichWinsOverTheBuild) {
   ::setenv(content::kContentEnvironmentVariable, "/tmp/from-env.json", 1);
   EXPECT_EQ(content::ResolveContentPath().path, "/tmp/from-env.json");

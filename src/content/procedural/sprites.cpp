@@ -234,6 +234,31 @@ std::string IconName(IconKind kind) {
 
 }  // namespace
 
+engine::ImageData AppIcon(int size) {
+  size = SafeSize(size);
+  Canvas c(size, size, kGrid, kGrid);
+  const glm::vec4 outline = Rgb(24, 74, 140);
+  c.SetBleedColor(glm::vec3(outline));
+  const Shape tile = RoundedBox(kCentre, {29.0f, 29.0f}, 11.0f);
+  Outlined(c, tile, Vertical(Rgb(120, 196, 255), Rgb(46, 132, 220)), outline);
+  // The ring: a soft shadow, white and grey bands, a highlight along its top.
+  const glm::vec2 ringCentre = kCentre + glm::vec2(0.0f, 2.0f);
+  c.Fill(Ring(ringCentre + glm::vec2(0.0f, 2.5f), 17.0f, 7.0f), glm::vec4(0.0f, 0.1f, 0.3f, 0.3f));
+  c.Fill(Ring(ringCentre, 17.0f, 7.0f), Rgb(246, 246, 250));
+  for (int band = 0; band < 8; band += 2) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(band) / 8.0f;
+    const float a1 = glm::two_pi<float>() * static_cast<float>(band + 1) / 8.0f;
+    const Shape wedge = Polygon({ringCentre, ringCentre + 30.0f * glm::vec2(std::cos(a0), std::sin(a0)),
+                                 ringCentre + 30.0f * glm::vec2(std::cos(a1), std::sin(a1))});
+    c.Fill(Intersect(Ring(ringCentre, 17.0f, 7.0f), wedge), Rgb(176, 182, 198));
+  }
+  c.Fill(Intersect(Ring(ringCentre, 20.0f, 1.6f), Circle({22.0f, 16.0f}, 14.0f)), kShine);
+  // An orange paw inside the ring, the colour of the first cat.
+  const Shape paw = Paw(ringCentre + glm::vec2(0.0f, 1.0f), 0.95f);
+  Outlined(c, paw, Rgb(242, 158, 66), Rgb(120, 60, 10));
+  return c.ToImage("ringpaw icon " + std::to_string(size));
+}
+
 engine::ImageData Icon(IconKind kind, int size) {
   size = SafeSize(size);
   Canvas canvas(size, size, kGrid, kGrid);

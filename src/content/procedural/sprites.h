@@ -28,6 +28,10 @@ inline constexpr int kIconSize = 64;
 // outline so they read on any background.
 engine::ImageData Icon(IconKind kind, int size = kIconSize);
 
+// The game's own icon for desktop menus and launchers: a bumper ring on a sky-blue tile
+// with a paw print in it, `size` pixels on a side (clamped to 8..1024).
+engine::ImageData AppIcon(int size);
+
 // A rank badge: a shield of `color` with a dark rim, a paw in the middle and `stars` stars
 // (0 to 5) along its top. Higher ranks carry more stars and richer colours.
 engine::ImageData RankBadge(const glm::vec3& color, int stars, int size = kIconSize);
