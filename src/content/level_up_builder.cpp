@@ -12,10 +12,9 @@ namespace content {
 namespace {
 
 using ui::Anchors;
-
-constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
-constexpr engine::Color kGold{1.f, 0.79f, 0.3f, 1.f};
-constexpr engine::Color kOrange{1.f, 0.55f, 0.15f, 1.f};
+using ui::kCream;
+using ui::kGold;
+using ui::kOrange;
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace content {
 
 namespace {
 using ui::Anchors;
-constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
+using ui::kCream;
 }  // namespace
 
 MatchScreen BuildMatchScreen(engine::Scene& scene) {
@@ -32,7 +32,7 @@ MatchScreen BuildMatchScreen(engine::Scene& scene) {
                                        engine::Color{0.f, 0.f, 0.f, 0.35f}, ui::PanelSprite());
   ui::MakeImage(scene, kills.gameObject(), "Icon", Anchors::At({0.f, 0.5f}, {40.f, 0.f}, {60.f, 60.f}),
                 engine::Color::White(),
-                std::make_shared<const engine::ImageData>(procedural::Icon(procedural::IconKind::kKnockout, 96)));
+                ui::IconSprite(procedural::IconKind::kKnockout));
   m.killCountText = &ui::MakeText(scene, kills.gameObject(), "Amount",
                                   {{0.f, 0.f}, {1.f, 1.f}, {30.f, 0.f}, {-70.f, 0.f}, {0.5f, 0.5f}},
                                   "0", 40, kCream);

@@ -1,18 +1,27 @@
 #pragma once
 // The parts the main scene is assembled from, each built by its own file. Internal to the
 // scene builders.
+#include <vector>
+
 #include "content/content_data.h"
+#include "core/map_object.h"
 #include "platform/components/render_components.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
+class Bonkling;
+class CameraFollow;
+class CatManager;
 class GameManager;
 class MovementAnalog;
 
 namespace engine {
+class Animator;
 class InputField;
+class NavMeshSurface;
+class VideoPlayer;
 }  // namespace engine
 
 namespace content {
@@ -55,10 +64,6 @@ struct LevelUpScreen {
 };
 LevelUpScreen BuildLevelUpScreen(engine::Scene& scene);
 
-// Hands the game manager the player's name field, the counters and the level-up screen, and
-// binds their controls to it.
-void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
-                        const LevelUpScreen& levelUp);
 
 struct Overlays {
   engine::GameObject* loadingPanel = nullptr;
@@ -84,5 +89,38 @@ struct MatchScreen {
 MatchScreen BuildMatchScreen(engine::Scene& scene);
 
 engine::Color Shade(engine::Color c, float factor);
+
+// ---- what each manager is handed; one file per manager, the same calls for the shipped
+// scene and for test scenes with their own content ----
+
+// The game manager, concern by concern (game_manager_wiring.cpp).
+// The shipped content's numbers and tables: bot count, maps, names, colours, flags, ranks.
+void WireContentTables(GameManager& gm, const ContentData& data, std::vector<MapObject> maps);
+// Start-up: the loading screen, the video and the match camera.
+void WireSceneState(GameManager& gm, const Overlays& overlays, engine::VideoPlayer& video,
+                    engine::Camera& matchCamera);
+// The scene objects a match drives: its navigation surface, anchors, stick and camera.
+struct MatchWorld {
+  engine::NavMeshSurface* surface = nullptr;
+  engine::Transform* mapMidPoint = nullptr;
+  engine::Transform* particlePocket = nullptr;
+  engine::Transform* bulletPocket = nullptr;
+  CameraFollow* cameraFollow = nullptr;
+};
+void WireMatchWorld(GameManager& gm, const MatchWorld& world);
+// The match screen and the transition over it, with their animation states.
+void WireMatchScreens(GameManager& gm, const MatchScreen& match, const Overlays& overlays);
+// The main menu and its start button.
+void WireMainMenu(GameManager& gm, const MainMenu& menu);
+// The quit prompt and its buttons.
+void WireQuitPrompt(GameManager& gm, const Overlays& overlays);
+// The player's name field, the counters and the level-up screen.
+void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
+                        const LevelUpScreen& levelUp);
+
+// The cat manager (cat_manager_wiring.cpp): the templates in roster order, the anchors of the
+// roster copies and the bot pool under it, and the stage the main-menu cat stands on.
+void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bonkling*>& templates,
+                    engine::Transform& stage);
 
 }  // namespace content

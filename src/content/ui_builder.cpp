@@ -12,6 +12,10 @@ engine::SharedImage PanelSprite() {
   return panel;
 }
 
+engine::SharedImage IconSprite(procedural::IconKind kind) {
+  return std::make_shared<const engine::ImageData>(procedural::Icon(kind, 96));
+}
+
 engine::SharedImage CircleSprite() {
   static const engine::SharedImage circle =
       std::make_shared<const engine::ImageData>(procedural::CircleSprite());

@@ -3,6 +3,7 @@
 // object with a layout rectangle, placed by anchors in its parent.
 #include <string>
 
+#include "content/procedural/sprites.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -11,6 +12,13 @@
 #include "platform/ui/text.h"
 
 namespace content::ui {
+
+// The interface's palette, shared by every panel.
+inline constexpr engine::Color kInk{0.16f, 0.12f, 0.28f, 1.f};
+inline constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
+inline constexpr engine::Color kOrange{1.f, 0.55f, 0.15f, 1.f};
+inline constexpr engine::Color kTeal{0.16f, 0.72f, 0.68f, 1.f};
+inline constexpr engine::Color kGold{1.f, 0.79f, 0.3f, 1.f};
 
 struct Anchors {
   engine::Vector2 min{0.5f, 0.5f};
@@ -44,5 +52,7 @@ engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent,
 
 engine::SharedImage PanelSprite();
 engine::SharedImage CircleSprite();
+// An interface icon at the size the panels show it.
+engine::SharedImage IconSprite(procedural::IconKind kind);
 
 }  // namespace content::ui

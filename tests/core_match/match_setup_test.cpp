@@ -54,16 +54,16 @@ TEST_F(MatchSceneTest, EachStepOfTheSetUpHappensAfterItsWaitAndNotBefore) {
       {1.25, "the cats on their spawn points",
        [](const GameManager& g) { return g.inMatchBonkling.size() == 6; }},
       {2.0, "the camera at its intro position",
-       [](const GameManager& g) { return g.transitionAnim->currentState() == "TransitionOut"; }},
+       [](const GameManager& g) { return g.transitionAnim->currentState() == g.transitionAnimName[1]; }},
       {2.25, "the countdown",
        [](const GameManager& g) {
          return g.countdownPanel->activeSelf() && g.tutorialPanel->activeSelf() &&
-                g.tutorialAnim->currentState() == "HintIn";
+                g.tutorialAnim->currentState() == g.tutorialAnimName[0];
        }},
       {6.05, "the release",
        [](const GameManager& g) {
          return g.matchStarted && !g.transitionPanel->activeSelf() &&
-                g.tutorialAnim->currentState() == "HintOut";
+                g.tutorialAnim->currentState() == g.tutorialAnimName[1];
        }},
       {6.4, "the countdown put away",
        [](const GameManager& g) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/cat_template.h"
+#include "content/scene_parts.h"
 #include "platform/components/media_components.h"
 #include "platform/components/render_components.h"
 #include "platform/ui/canvas.h"
@@ -23,13 +24,6 @@ engine::Color TestCatColor(int index) {
 }
 
 namespace {
-
-engine::GameObject& Panel(engine::Scene& scene, std::string name, engine::Transform* parent,
-                          bool active) {
-  engine::GameObject& panel = scene.CreateGameObject(std::move(name), parent);
-  panel.SetActive(active);
-  return panel;
-}
 
 engine::Sprite TestFlag(int index) {
   auto image = std::make_shared<engine::ImageData>();
@@ -57,7 +51,6 @@ MatchScene BuildMatchScene(engine::Scene& scene, const MatchSceneSpec& spec) {
   // The arenas stand under the one navigation surface the match rebuilds for its map.
   engine::GameObject& surfaceObject = scene.CreateGameObject("MatchSurface");
   built.surface = &surfaceObject.AddComponent<engine::NavMeshSurface>();
-  gm.matchSurface = built.surface;
   for (const ArenaSpec& arenaSpec : spec.arenas) {
     ArenaSpec withLooks = arenaSpec;
     withLooks.withMeshes = spec.withMeshes;
@@ -66,9 +59,7 @@ MatchScene BuildMatchScene(engine::Scene& scene, const MatchSceneSpec& spec) {
   }
   gm.mapSequence = spec.mapSequence;
   built.midPoint = &scene.CreateGameObject("MapMidPoint").transform();
-  gm.mapMidPoint = built.midPoint;
   built.particlePocket = &scene.CreateGameObject("ParticlePocket").transform();
-  gm.particlePocket = built.particlePocket;
 
   gm.maxEnemyCount = spec.maxEnemyCount;
   for (int i = 0; i < spec.nameCount; ++i) gm.enemyNames.push_back(TestBotName(i));
@@ -78,43 +69,24 @@ MatchScene BuildMatchScene(engine::Scene& scene, const MatchSceneSpec& spec) {
     gm.rankDb.emplace_back("RANK_" + std::to_string(i), "Rank " + std::to_string(i),
                            static_cast<int>(i) * 100, spec.specialAmounts[i], nullptr);
 
-  // The match camera, parked and switched off until a match begins.
-  engine::GameObject& cameraObject = Panel(scene, "MatchCamera", nullptr, false);
-  gm.mainCharacterCam = &cameraObject.AddComponent<engine::Camera>();
-  built.cameraFollow = &cameraObject.AddComponent<CameraFollow>();
+  // The camera the roster scene parked follows the player's cat in a match.
+  built.cameraFollow = &gm.mainCharacterCam->gameObject().AddComponent<CameraFollow>();
   built.cameraFollow->SetEnabled(false);
-  gm.camFollowScriptRef = built.cameraFollow;
+  engine::Transform& bulletPocket = scene.CreateGameObject("BulletPocket").transform();
+  content::WireMatchWorld(gm, {.surface = built.surface,
+                               .mapMidPoint = built.midPoint,
+                               .particlePocket = built.particlePocket,
+                               .bulletPocket = &bulletPocket,
+                               .cameraFollow = built.cameraFollow});
 
-  // The two screens.
-  engine::GameObject& menuCanvas = scene.CreateGameObject("MainMenuCanvas");
-  gm.mainMenuCanvas = &menuCanvas.AddComponent<engine::Canvas>();
-  engine::GameObject& coinButton = Panel(scene, "GetCoinButton", &menuCanvas.transform(), true);
-  gm.getCoinButton = &coinButton.AddComponent<engine::Button>();
-
-  engine::GameObject& matchCanvas = scene.CreateGameObject("MatchCanvas");
-  auto& canvas = matchCanvas.AddComponent<engine::Canvas>();
-  canvas.SetEnabled(false);
-  gm.matchCanvas = &canvas;
-  engine::GameObject& transition = Panel(scene, "TransitionPanel", &matchCanvas.transform(), false);
-  gm.transitionPanel = &transition;
-  gm.transitionAnim = &transition.AddComponent<engine::Animator>();
-  gm.transitionAnimName = {"TransitionIn", "TransitionOut"};
-  gm.countdownPanel = &Panel(scene, "CountdownPanel", &matchCanvas.transform(), false);
-  engine::GameObject& tutorial = Panel(scene, "TutorialPanel", &matchCanvas.transform(), false);
-  gm.tutorialPanel = &tutorial;
-  gm.tutorialAnim = &tutorial.AddComponent<engine::Animator>();
-  gm.tutorialAnimName = {"HintIn", "HintOut"};
-  engine::GameObject& killCount = Panel(scene, "KillCount", &matchCanvas.transform(), false);
-  gm.killCountObj = &killCount;
-  engine::GameObject& killCountLabel = Panel(scene, "Text", &killCount.transform(), true);
-  built.killCountText = &killCountLabel.AddComponent<engine::Text>();
-  gm.killCountText = built.killCountText;
-  engine::GameObject& killFeed = Panel(scene, "KillFeed", &matchCanvas.transform(), false);
-  built.killFeedText = &killFeed.AddComponent<engine::Text>();
-  gm.killFeedText = built.killFeedText;
-  engine::GameObject& stick = Panel(scene, "Stick", &matchCanvas.transform(), false);
-  built.stick = &stick.AddComponent<MovementAnalog>();
-  gm.controlRef = built.stick;
+  // The two screens, as the shipped scene builds them.
+  const content::MainMenu menu = content::BuildMainMenu(scene);
+  const content::MatchScreen match = content::BuildMatchScreen(scene);
+  content::WireMainMenu(gm, menu);
+  content::WireMatchScreens(gm, match, roster.overlays);
+  built.stick = match.control;
+  built.killCountText = match.killCountText;
+  built.killFeedText = match.killFeedText;
   return built;
 }
 

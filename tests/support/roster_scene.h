@@ -1,13 +1,16 @@
 #pragma once
 // A main scene cut down to what start-up and the roster need: the game manager with its
-// loading panel, quit prompt, video player and notice banner template, and the cat manager
-// with a few cat templates, its three anchors and the new-cat badge.
+// loading panel, quit prompt, video player, match camera and notice banner template, and the
+// cat manager with a few cat templates, its three anchors and the new-cat badge.
 #include <string>
 #include <vector>
 
 #include "collection/cat_manager.h"
 #include "content/cat_template.h"
+#include "content/scene_parts.h"
 #include "core/game_manager.h"
+#include "platform/components/media_components.h"
+#include "platform/components/render_components.h"
 #include "profile/notification_object.h"
 
 namespace testsupport {
@@ -16,8 +19,10 @@ struct RosterScene {
   GameManager* gameManager = nullptr;
   CatManager* catManager = nullptr;
   std::vector<Bonkling*> templates;
+  content::Overlays overlays;
 };
 
+// Built and wired by the same builders as the shipped scene, with test cats.
 inline RosterScene BuildRosterScene(engine::Scene& scene,
                                     const std::vector<std::string>& catIds = {"BAL_0", "TAB_1",
                                                                               "SIA_2"}) {
@@ -30,31 +35,26 @@ inline RosterScene BuildRosterScene(engine::Scene& scene,
             &templates.transform()));
 
   engine::GameObject& cats = scene.CreateGameObject("CatManager");
-  engine::GameObject& graveyard = scene.CreateGameObject("Graveyard", &cats.transform());
-  graveyard.SetActive(false);  // roster copies carry progress, they do not play
-  engine::GameObject& pocket = scene.CreateGameObject("Pocket", &cats.transform());
   engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos");
   CatManager& catManager = cats.AddComponent<CatManager>();
-  for (Bonkling* t : built.templates) catManager.allBonklings.push_back(t);
-  catManager.bonklingsDummyGraveyard = &graveyard.transform();
-  catManager.bonklingsPocket = &pocket.transform();
-  catManager.mainMenuCatPos = &stage.transform();
+  content::WireCatManager(scene, catManager, built.templates, stage.transform());
   engine::GameObject& badge = scene.CreateGameObject("NewCatBadge");
   badge.SetActive(false);
   catManager.alertGO = &badge;
   built.catManager = &catManager;
 
+  built.overlays = content::BuildOverlays(scene);
+  // The match camera, parked and switched off until a match begins.
+  engine::GameObject& cameraObject = scene.CreateGameObject("MatchCamera");
+  cameraObject.SetActive(false);
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+
   engine::GameObject& manager = scene.CreateGameObject("GameManager");
-  engine::GameObject& loading = scene.CreateGameObject("LoadingPanel", &manager.transform());
-  loading.SetActive(false);
-  engine::GameObject& quit = scene.CreateGameObject("QuitGamePanel", &manager.transform());
-  quit.SetActive(false);
   auto& video = manager.AddComponent<engine::VideoPlayer>();
   video.clipName = "tutorial";
   GameManager& gm = manager.AddComponent<GameManager>();
-  gm.loadingPanel = &loading;
-  gm.quitGamePanel = &quit;
-  gm.videoPlayer = &video;
+  content::WireSceneState(gm, built.overlays, video, camera);
+  content::WireQuitPrompt(gm, built.overlays);
   engine::GameObject& noticePocket = scene.CreateGameObject("NoticePocket", &manager.transform());
   engine::GameObject& banner = scene.CreateGameObject("NoticeBanner", &manager.transform());
   banner.SetActive(false);

@@ -1,0 +1,127 @@
+// The shipped main scene, built from data/content.json, hands every manager all the objects
+// and panels the game reaches through it: a reference left empty would only show as a control
+// that does nothing, or a step that is quietly skipped, somewhere in a match.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cat/camera_follow.h"
+#include "collection/cat_manager.h"
+#include "content/content_data.h"
+#include "content/content_location.h"
+#include "content/main_scene.h"
+#include "core/game_manager.h"
+#include "platform/core/scene.h"
+#include "platform/services/log.h"
+
+namespace {
+
+// Names every reference of a field list that points at nothing, records' included
+// ("mapsAvailable[1].mapModel"), and every empty list of references.
+class EmptyReferences final : public engine::FieldVisitorBase {
+ public:
+  explicit EmptyReferences(std::string prefix = {}) : prefix_(std::move(prefix)) {}
+  std::vector<std::string> empty;
+
+  void FieldRef(const char* name, engine::RefBase& ref, const engine::RefTypeInfo&) override {
+    if (!ref.object()) empty.push_back(prefix_ + name);
+  }
+  void FieldRefList(const char* name, engine::RefListAccess& list) override {
+    if (list.size() == 0) empty.push_back(prefix_ + name + "[]");
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (!list.at(i).object()) empty.push_back(prefix_ + name + "[" + std::to_string(i) + "]");
+  }
+  void FieldRecordList(const char* name, engine::RecordListAccess& list) override {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      EmptyReferences element(prefix_ + name + "[" + std::to_string(i) + "].");
+      list.VisitElement(i, element);
+      empty.insert(empty.end(), element.empty.begin(), element.empty.end());
+    }
+  }
+
+ private:
+  std::string prefix_;
+};
+
+std::vector<std::string> EmptyReferencesOf(engine::Component& component,
+                                           const std::set<std::string>& leftToTheGame) {
+  EmptyReferences visitor;
+  component.VisitFields(visitor);
+  std::vector<std::string> missing;
+  for (const std::string& name : visitor.empty)
+    if (!leftToTheGame.contains(name)) missing.push_back(name);
+  return missing;
+}
+
+// Built once: every test only reads the scene.
+class ShippedMainScene : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::Log::Silence();
+    std::string error;
+    auto data = content::LoadContent(content::BuiltInContentPath(), &error);
+    ASSERT_TRUE(data.has_value()) << error;
+    scene_ = new engine::Scene;
+    content::BuildMainScene(*scene_, *data, {.withMeshes = false});
+  }
+  static void TearDownTestSuite() {
+    delete scene_;
+    scene_ = nullptr;
+    engine::Log::UseStderr();
+  }
+  void SetUp() override { ASSERT_NE(scene_, nullptr); }
+
+  template <class T>
+  static T& Only() {
+    T* found = scene_->FindObjectOfType<T>(/*includeInactive=*/true);
+    EXPECT_NE(found, nullptr) << T::kTypeName;
+    return *found;
+  }
+
+ private:
+  static engine::Scene* scene_;
+};
+
+engine::Scene* ShippedMainScene::scene_ = nullptr;
+
+TEST_F(ShippedMainScene, HandsTheGameManagerEveryObjectAndPanel) {
+  // What the game itself fills in as it runs: the player's cat, the cats and spawn points of
+  // a match, the finishing order, the chosen map's splash and the pools, which start empty.
+  std::set<std::string> leftToTheGame = {
+      "mainCharacterBonklingRef", "inMatchSpawnPoint[]", "inMatchBonkling[]",
+      "arrangedResultBonkling[]", "splashTemplate",      "splashGOPool[]",
+      "flyingRewardPool[]",       "notificationObjPool[]"};
+  // The shipped maps put no decoration of their own on the main-menu stage.
+  const GameManager& gm = Only<GameManager>();
+  for (std::size_t i = 0; i < gm.mapsAvailable.size(); ++i)
+    leftToTheGame.insert("mapsAvailable[" + std::to_string(i) + "].platform");
+  const std::vector<std::string> missing =
+      EmptyReferencesOf(Only<GameManager>(), leftToTheGame);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+TEST_F(ShippedMainScene, HandsTheCatManagerItsTemplatesAndAnchors) {
+  const std::set<std::string> leftToTheGame = {"allBonklingsDummy[]", "mainMenuCat",
+                                               "bonklingPool[]"};
+  const std::vector<std::string> missing = EmptyReferencesOf(Only<CatManager>(), leftToTheGame);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  EXPECT_FALSE(Only<CatManager>().allBonklings.empty());
+}
+
+TEST_F(ShippedMainScene, TheListsTheMatchReadsHaveAnEntryPerCat) {
+  GameManager& gm = Only<GameManager>();
+  const auto cats = static_cast<std::size_t>(gm.maxEnemyCount + 1);
+  EXPECT_GE(gm.enemyNames.size(), cats);
+  EXPECT_GE(gm.catColor.size(), cats);
+  EXPECT_FALSE(gm.enemyFlag.empty());
+  EXPECT_FALSE(gm.mapsAvailable.empty());
+  EXPECT_FALSE(gm.rankDb.empty());
+  for (const MapObject& map : gm.mapsAvailable)
+    EXPECT_GE(map.availableSpawnPos.size(), cats) << map.id;
+  for (const auto& names : {gm.quitAnimName, gm.transitionAnimName, gm.tutorialAnimName})
+    EXPECT_EQ(names.size(), 2u) << "an opening and a closing state";
+}
+
+}  // namespace
