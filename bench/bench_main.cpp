@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,13 +54,31 @@ const Result* Find(const CollectingReporter& reporter, const std::string& key) {
   return it == reporter.results.end() ? nullptr : &it->second;
 }
 
+// The Godot peers' milliseconds per frame, as scripts/bench.sh passes them:
+// RINGPAW_PEERS="simple 6 0.031;ours 6 0.52;..." (variant, cats, ms).
+std::map<std::pair<std::string, int>, double> PeersFromEnvironment() {
+  std::map<std::pair<std::string, int>, double> peers;
+  const char* text = std::getenv("RINGPAW_PEERS");
+  if (!text) return peers;
+  std::istringstream all(text);
+  for (std::string entry; std::getline(all, entry, ';');) {
+    std::istringstream in(entry);
+    std::string variant;
+    int cats = 0;
+    double ms = 0.0;
+    if (in >> variant >> cats >> ms) peers[{variant, cats}] = ms;
+  }
+  return peers;
+}
+
 void PrintSummary(const CollectingReporter& reporter) {
   std::printf("\n== Ringpaw benchmark summary ==\n");
   std::printf("Match frame (logic, physics, navigation, sequences; nothing drawn), per frame:\n");
-  std::printf("  %-5s %-12s %10s %10s %9s %9s %9s %8s   %s\n", "cats", "map", "ours ms", "floor ms",
-              "ours/floor", "bullet ms", "crowd ms", "in play", "targets");
+  std::printf("  floor: raw Bullet + DetourCrowd, every collider meeting every other and the tops\n"
+              "  as triangles; floor as built: the same with the scene's layers and convex tops\n");
+  std::printf("  %-5s %-12s %10s %10s %10s %10s %9s %9s %8s\n", "cats", "map", "ours ms", "floor ms",
+              "built ms", "ours/built", "bullet ms", "crowd ms", "in play");
   const int catCounts[] = {6, 24, 100};
-  const char* targets[] = {"<= 0.25 ms, <= 1.3x floor", "<= 1.3x floor", "<= 2 ms, <= 1.3x floor"};
   for (int i = 0; i < 3; ++i) {
     const Result* ours = Find(reporter, "BM_MatchFrame/" + std::to_string(catCounts[i]));
     if (!ours) continue;
@@ -67,17 +87,37 @@ void PrintSummary(const CollectingReporter& reporter) {
       return it == ours->counters.end() ? 0.0 : it->second;
     };
     const double floorMs = counter("floor_us") * 1e-3;
-    std::printf("  %-5d %-12s %10.4f %10.4f %8.2fx %9.4f %9.4f %8.1f   %s\n", catCounts[i],
-                ours->label.c_str(), ours->milliseconds, floorMs,
-                floorMs > 0.0 ? ours->milliseconds / floorMs : 0.0,
+    const double builtMs = counter("floor_as_built_us") * 1e-3;
+    std::printf("  %-5d %-12s %10.4f %10.4f %10.4f %9.2fx %9.4f %9.4f %8.1f\n", catCounts[i],
+                ours->label.c_str(), ours->milliseconds, floorMs, builtMs,
+                builtMs > 0.0 ? ours->milliseconds / builtMs : 0.0,
                 counter("floor_bullet_us") * 1e-3, counter("floor_crowd_us") * 1e-3,
-                counter("cats_in_play"), targets[i]);
+                counter("cats_in_play"));
   }
-  const Result* six = Find(reporter, "BM_MatchFrame/6");
+  const auto peers = PeersFromEnvironment();
+  if (!peers.empty()) {
+    std::printf("Beside the Godot 3 peer arenas (bench/peers/godot-arena), ms per frame:\n");
+    std::printf("  %-5s %10s %12s %10s %12s %10s\n", "cats", "ours ms", "godot simple",
+                "ours/simple", "godot ours", "ours/ours");
+    for (int cats : catCounts) {
+      const Result* ours = Find(reporter, "BM_MatchFrame/" + std::to_string(cats));
+      if (!ours) continue;
+      auto peer = [&](const char* variant) {
+        const auto it = peers.find({variant, cats});
+        return it == peers.end() ? 0.0 : it->second;
+      };
+      const double simple = peer("simple");
+      const double alike = peer("ours");
+      std::printf("  %-5d %10.4f %12.4f %9.2fx %12.4f %9.2fx\n", cats, ours->milliseconds, simple,
+                  simple > 0.0 ? ours->milliseconds / simple : 0.0, alike,
+                  alike > 0.0 ? ours->milliseconds / alike : 0.0);
+    }
+  }
+  const Result* twentyFour = Find(reporter, "BM_MatchFrame/24");
   const Result* hundred = Find(reporter, "BM_MatchFrame/100");
-  if (six && hundred)
-    std::printf("  growth 6 -> 100 cats: %.1fx the cats, %.1fx the frame cost (linear: <= %.1fx)\n",
-                100.0 / 6.0, hundred->milliseconds / six->milliseconds, 100.0 / 6.0);
+  if (twentyFour && hundred)
+    std::printf("  growth 24 -> 100 cats: %.1fx the cats, %.1fx the frame cost (linear: <= %.1fx)\n",
+                100.0 / 24.0, hundred->milliseconds / twentyFour->milliseconds, 100.0 / 24.0);
 
   std::printf("Services:\n");
   if (const Result* r = Find(reporter, "BM_ResumedSequence/1000"))

@@ -1,6 +1,8 @@
 // The cost of one frame of a running match: game logic, physics, navigation and timed
 // sequences, as the headless runner steps them (nothing is drawn). Beside it, in the same
-// loop, the floor: Bullet and DetourCrowd alone doing the same steps from the same state.
+// loop, two floors: Bullet and DetourCrowd alone doing the same steps from the same state,
+// once with every collider meeting every other and the tops as triangles (the collider set
+// before layers and convex tops), once with the scene's colliders as built.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,12 +27,14 @@ void BM_MatchFrame(benchmark::State& state) {
   const int cats = static_cast<int>(state.range(0));
   app::sim::MatchSession session;
   std::unique_ptr<bench::RawFloor> floor;
+  std::unique_ptr<bench::RawFloor> asBuilt;
   std::string map;
   int frames = bench::kWindowFrames;
   double inPlay = 0.0;
   double floorSeconds = 0.0;
   double floorCrowd = 0.0;
   double floorBullet = 0.0;
+  double asBuiltSeconds = 0.0;
   std::int64_t measured = 0;
   auto takeFloorParts = [&] {
     if (!floor) return;
@@ -41,18 +45,21 @@ void BM_MatchFrame(benchmark::State& state) {
     if (frames >= bench::kWindowFrames || session.decided()) {
       takeFloorParts();
       floor.reset();
+      asBuilt.reset();
       std::string error;
       if (!bench::StartMatch(session, cats, &error, &map)) {
         state.SkipWithError(error.c_str());
         break;
       }
-      floor = std::make_unique<bench::RawFloor>(session.scene());
+      floor = std::make_unique<bench::RawFloor>(session.scene(), bench::ColliderSet::kEveryPair);
+      asBuilt = std::make_unique<bench::RawFloor>(session.scene(), bench::ColliderSet::kAsBuilt);
       frames = 0;
     }
     inPlay += session.catsInPlay();
     // Neither the player's thumb nor the copying into the floor is part of a frame.
     session.autopilot().Steer(session.scene(), session.manager());
     floor->Sync();
+    asBuilt->Sync();
     const double fixedBefore = engine::Time::fixedTime();
 
     const auto start = Clock::now();
@@ -64,6 +71,9 @@ void BM_MatchFrame(benchmark::State& state) {
     const auto floorStart = Clock::now();
     floor->Steps(steps);
     floorSeconds += SecondsSince(floorStart);
+    const auto asBuiltStart = Clock::now();
+    asBuilt->Steps(steps);
+    asBuiltSeconds += SecondsSince(asBuiltStart);
     ++frames;
     ++measured;
   }
@@ -76,6 +86,7 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["floor_us"] = 1e6 * floorSeconds / n;
   state.counters["floor_crowd_us"] = 1e6 * floorCrowd / n;
   state.counters["floor_bullet_us"] = 1e6 * floorBullet / n;
+  state.counters["floor_as_built_us"] = 1e6 * asBuiltSeconds / n;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -62,17 +63,30 @@ btTransform Pose(const engine::Transform& t) {
   return btTransform(Bt(t.rotation()), Bt(t.position()));
 }
 
-// A body's own colliders never meet (a cat's weak spot inside its ring).
+// A body's own colliders never meet (a cat's weak spot inside its ring), nor colliders on
+// layers the scene keeps apart (the user index holds an object's layer bits).
 struct OwnerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
         (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
       return false;
-    const void* ownerA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserPointer();
-    const void* ownerB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserPointer();
-    return ownerA == nullptr || ownerA != ownerB;
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const void* ownerA = objectA->getUserPointer();
+    if (ownerA != nullptr && ownerA == objectB->getUserPointer()) return false;
+    const auto layersA = static_cast<std::uint32_t>(objectA->getUserIndex());
+    const auto layersB = static_cast<std::uint32_t>(objectB->getUserIndex());
+    for (int i = 0; i < 32; ++i)
+      if ((layersA >> i & 1u) != 0 && (meets[static_cast<std::size_t>(i)] & layersB) != 0)
+        return true;
+    return false;
   }
+  std::array<std::uint32_t, 32> meets{};  // row i: the layers layer i meets
 };
+
+std::uint32_t LayerBit(int layer) {
+  return layer >= 0 && layer < 32 ? std::uint32_t{1} << layer : 1u;
+}
 
 struct MovingBody {
   engine::Ref<engine::Rigidbody> source;
@@ -205,7 +219,14 @@ struct RawFloor::Impl {
   double physicsSeconds =
       0.0;  // inside stepSimulation  // kept so the walk of the manifolds is not optimised away
 
-  Impl() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+  Impl(engine::Scene& scene, ColliderSet colliderSet) : set(colliderSet) {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b)
+        if (set == ColliderSet::kEveryPair || !engine::Physics::GetIgnoreLayerCollision(scene, a, b))
+          filter.meets[static_cast<std::size_t>(a)] |= LayerBit(b);
+  }
+  ColliderSet set;
   ~Impl() {
     for (auto& body : bodies)
       if (body->inWorld) Leave(*body);
@@ -249,6 +270,14 @@ struct RawFloor::Impl {
     } else if (const auto* meshCollider = dynamic_cast<const engine::MeshCollider*>(&collider)) {
       if (!meshCollider->sharedMesh || meshCollider->sharedMesh->indices.empty()) return nullptr;
       const engine::MeshData& mesh = *meshCollider->sharedMesh;
+      if (meshCollider->convex && set == ColliderSet::kAsBuilt) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const engine::Vector3& p : mesh.positions) hull->addPoint(Bt(p * scale), false);
+        hull->recalcLocalAabb();
+        hull->setMargin(0.f);
+        shapes.push_back(std::move(hull));
+        return shapes.back().get();
+      }
       auto tri = std::make_unique<btTriangleMesh>();
       for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         tri->addTriangle(Bt(mesh.positions[mesh.indices[i]] * scale),
@@ -271,6 +300,7 @@ struct RawFloor::Impl {
     pose.setOrigin(pose(centre));
     object->setWorldTransform(pose);
     object->setCollisionShape(shape);
+    object->setUserIndex(static_cast<int>(LayerBit(collider.gameObject().layer)));
     if (collider.isTrigger)
       object->setCollisionFlags(object->getCollisionFlags() |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -298,6 +328,7 @@ struct RawFloor::Impl {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape);
         object->setUserPointer(body.get());
+        object->setUserIndex(static_cast<int>(LayerBit(collider->gameObject().layer)));
         object->setCollisionFlags(object->getCollisionFlags() |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                   btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -327,6 +358,10 @@ struct RawFloor::Impl {
     btRigidBody::btRigidBodyConstructionInfo info(mass, body->motion.get(), root, inertia);
     body->rigid = std::make_unique<btRigidBody>(info);
     body->rigid->setUserPointer(body.get());
+    std::uint32_t solidLayers = 0;
+    for (const engine::Collider* collider : colliders)
+      if (!collider->isTrigger) solidLayers |= LayerBit(collider->gameObject().layer);
+    body->rigid->setUserIndex(static_cast<int>(solidLayers));
     body->rigid->setFlags((body->rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
                           ~(BT_ENABLE_GYROPSCOPIC_FORCE));
     body->rigid->setGravity(rb.useGravity ? btVector3(0, -9.81f, 0) : btVector3(0, 0, 0));
@@ -501,7 +536,8 @@ struct RawFloor::Impl {
   }
 };
 
-RawFloor::RawFloor(engine::Scene& scene) : impl_(std::make_unique<Impl>()) {
+RawFloor::RawFloor(engine::Scene& scene, ColliderSet set)
+    : impl_(std::make_unique<Impl>(scene, set)) {
   // Every collider taking part: enabled, on an active object; grouped by the body above it.
   std::map<const engine::Rigidbody*, std::vector<const engine::Collider*>> moving;
   std::vector<const engine::Rigidbody*> order;

@@ -21,9 +21,17 @@ class Scene;
 
 namespace bench {
 
+// Which colliders the floor builds, and how.
+enum class ColliderSet {
+  kEveryPair,  // every collider meets every other, every mesh as triangles: the set before
+               // collider layers and convex tops
+  kAsBuilt,    // the scene's own: its layers keep apart what it keeps apart, convex meshes
+               // as convex hulls
+};
+
 class RawFloor {
  public:
-  explicit RawFloor(engine::Scene& scene);
+  RawFloor(engine::Scene& scene, ColliderSet set);
   ~RawFloor();
   RawFloor(const RawFloor&) = delete;
   RawFloor& operator=(const RawFloor&) = delete;

@@ -1,5 +1,7 @@
 #include "content/arena_builder.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 
 #include "behaviours/timed_object_disabler.h"
@@ -47,6 +49,24 @@ engine::MeshData CollisionTop(procedural::PlatformShape shape, float size) {
   return mesh;
 }
 
+// Whether the outline turns the same way at every corner (points in a straight run count as
+// turning neither way): then the top is its own convex hull.
+bool IsConvex(const std::vector<glm::vec2>& outline) {
+  int turns = 0;
+  const std::size_t n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = outline[i], b = outline[(i + 1) % n], c = outline[(i + 2) % n];
+    const glm::vec2 ab = b - a, bc = c - b;
+    const float cross = ab.x * bc.y - ab.y * bc.x;
+    const float scale = glm::length(ab) * glm::length(bc);
+    if (std::abs(cross) <= 1e-5f * scale) continue;
+    const int turn = cross > 0.f ? 1 : -1;
+    if (turns != 0 && turn != turns) return false;
+    turns = turn;
+  }
+  return n >= 3;
+}
+
 }  // namespace
 
 BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::Transform* parent,
@@ -58,6 +78,9 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   // Only the walkable top is solid: a cat that goes over the edge drops past the rocky sides
   // instead of catching on them, and the paths are built on the same top.
   engine::GameObject& platform = Child(scene, root, "Platform", engine::Vector3(0.f));
+  // The top stays triangles even where it is convex: as one convex shape it made matches
+  // play differently (cats fell off less and the player won about half as often), although a
+  // cat's fall at the rim begins at the same moment on both.
   auto& platformCollider = platform.AddComponent<engine::MeshCollider>();
   platformCollider.sharedMesh =
       std::make_shared<const engine::MeshData>(CollisionTop(content.shape, content.size));
@@ -72,12 +95,15 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   // The map itself is the "Map" volume: the walkable top again, as a trigger. A cat's ground
   // checker overlaps it while the cat is over the top, whatever the platform's shape, and
   // leaves it once the cat is past the edge (a box around the outline would keep a cat
-  // hovering over its corners forever).
+  // hovering over its corners forever). Where the outline is convex (a disc, a square, a
+  // hexagon) the volume is one convex shape, the outline itself, and each ground checker
+  // costs one test a step instead of one per triangle under it.
   engine::GameObject& volume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
   TagWithLayer(volume, GroundChecker::kMapTag);
   auto& mapTrigger = volume.AddComponent<engine::MeshCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.sharedMesh = platformCollider.sharedMesh;
+  mapTrigger.convex = IsConvex(procedural::PlatformOutline(content.shape, content.size));
 
   engine::GameObject& zone = Child(scene, root, "EliminateZone", {0.f, -8.f, 0.f});
   zone.tag = "Eliminate";

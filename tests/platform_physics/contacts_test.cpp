@@ -401,3 +401,48 @@ TEST_F(DestroyTest, DestroyingWhileReadingEventsKeepsThemIntact) {
 
 }  // namespace
 }  // namespace engine::physics::testing
+
+namespace engine::physics::testing {
+namespace {
+
+// A flat square of side 4 at y = 0, as triangles or as their convex hull.
+ColliderDesc FlatSquare(int id, bool convex, bool trigger) {
+  MeshShape mesh;
+  mesh.vertices = {{-2.0f, 0.0f, -2.0f}, {2.0f, 0.0f, -2.0f}, {2.0f, 0.0f, 2.0f}, {-2.0f, 0.0f, 2.0f}};
+  mesh.indices = {0, 2, 1, 0, 3, 2};
+  mesh.convex = convex;
+  return {.id = id, .shape = mesh, .isTrigger = trigger};
+}
+
+class ConvexMeshTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConvexMeshTest, FlatHullHoldsABoxAtTheTopAndLetsASphereLeavePastTheEdgeLikeItsTriangles) {
+  const bool convex = GetParam();
+  Make(Placed(BodyKind::Static, glm::vec3(0.0f)), {FlatSquare(1, convex, false)});
+  Make(Placed(BodyKind::Static, {20.0f, 0.0f, 0.0f}), {FlatSquare(2, convex, true)});
+  const BodyHandle box = Make(Dynamic({0.0f, 0.6f, 0.0f}), {Box(3, glm::vec3(1.0f))});
+  BodyDesc rider = Placed(BodyKind::Kinematic, {20.0f, 0.05f, 0.0f});
+  const BodyHandle sphere = Make(rider, {Sphere(4, 0.25f)});
+
+  EXPECT_THAT(Keys(StepFor(30)), ElementsAre(EventKey{Kind::TriggerEnter, 2, 4},
+                                             EventKey{Kind::CollisionEnter, 1, 3}));
+  EXPECT_NEAR(world.GetPose(box).position.y, 0.5f, 0.02f) << "the box rests on the top, no higher";
+  // Out past the edge at x = 2: the overlap ends once the sphere no longer reaches the square.
+  int leftAt = -1;
+  for (int step = 0; step < 40 && leftAt < 0; ++step) {
+    world.MoveKinematic(sphere, {20.0f + 1.8f + 0.02f * static_cast<float>(step), 0.05f, 0.0f},
+                        glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step();
+    for (const ContactEvent& e : world.Events())
+      if (e.kind == Kind::TriggerExit) leftAt = step;
+  }
+  EXPECT_GE(leftAt, 20) << "not before the sphere's middle is past the edge";
+  EXPECT_LE(leftAt, 26) << "within its radius past the edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tops, ConvexMeshTest, ::testing::Bool(), [](const auto& param) {
+  return std::string(param.param ? "ConvexHull" : "Triangles");
+});
+
+}  // namespace
+}  // namespace engine::physics::testing

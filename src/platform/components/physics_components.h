@@ -120,6 +120,13 @@ class MeshCollider final : public Collider {
   ENGINE_COMPONENT(MeshCollider)
  public:
   SharedMesh sharedMesh;
+  // Collide as the convex hull of the mesh: much cheaper under moving bodies, and exact for a
+  // mesh that is convex already (a flat convex outline is its own hull).
+  bool convex = false;
+  void VisitFields(FieldVisitor& v) override {
+    Collider::VisitFields(v);
+    v("convex", convex);
+  }
 };
 
 struct ContactPoint {

@@ -48,6 +48,15 @@ BulletShape BuildBulletShape(ColliderShape& shape) {
           built.shape = std::make_unique<btSphereShape>(s.radius);
         } else if constexpr (std::is_same_v<Shape, CapsuleShape>) {
           built.shape = MakeCapsule(s);
+        } else if (s.convex) {
+          auto hull = std::make_unique<btConvexHullShape>();
+          for (const glm::vec3& v : s.vertices) hull->addPoint(ToBt(v), false);
+          hull->recalcLocalAabb();
+          // Bullet would put a margin around the hull: a floor 4 cm higher and wider than the
+          // triangles it stands for. The shapes that meet it bring margins of their own.
+          hull->setMargin(0.0f);
+          built.shape = std::move(hull);
+          s = MeshShape{};
         } else {
           built.triangles = std::make_unique<btTriangleMesh>();
           for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3) {

@@ -80,6 +80,10 @@ struct CapsuleShape {
 struct MeshShape {  // triangles; static bodies only
   std::vector<glm::vec3> vertices;
   std::vector<std::uint32_t> indices;  // three per triangle
+  // Collides as the convex hull of its vertices, without a margin around it: a flat convex
+  // outline is then exactly its triangles, tested at the cost of one convex shape instead of
+  // one test per triangle under a body.
+  bool convex = false;
 };
 using ColliderShape = std::variant<BoxShape, SphereShape, CapsuleShape, MeshShape>;
 

@@ -61,6 +61,7 @@ ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bod
     if (mesh->sharedMesh && mesh->sharedMesh->TriangleCount() > 0) {
       g.kind = ShapeKind::kMesh;
       g.mesh = mesh->sharedMesh;
+      g.convex = mesh->convex;
       g.size = scale;  // applied to the vertices, which are in the collider's object frame
     }
   }
@@ -91,6 +92,7 @@ physics::ColliderDesc ToColliderDesc(const ColliderGeometry& g, int id, bool ena
       shape.vertices.reserve(g.mesh->positions.size());
       for (const Vector3& p : g.mesh->positions) shape.vertices.push_back(p * g.size);
       shape.indices = g.mesh->indices;
+      shape.convex = g.convex;
       desc.shape = std::move(shape);
       break;
     }

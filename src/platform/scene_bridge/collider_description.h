@@ -24,6 +24,7 @@ struct ColliderGeometry {
   Vector3 localPosition{0.f};
   Quaternion localRotation{1.f, 0.f, 0.f, 0.f};
   bool isTrigger = false;
+  bool convex = false;  // meshes only
   int layer = 0;  // the collider's object's
 
   friend bool operator==(const ColliderGeometry&, const ColliderGeometry&) = default;
