@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "cat/movement_analog.h"
+#include "content/match_captions.h"
 #include "content/procedural/sprites.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
@@ -44,9 +45,15 @@ MatchScreen BuildMatchScreen(engine::Scene& scene) {
 
   engine::GameObject& countdown =
       ui::MakeElement(scene, canvas, "CountdownPanel", Anchors::Fill());
-  ui::MakeText(scene, countdown, "Ready", Anchors::At({0.5f, 0.5f}, {0.f, 120.f}, {660.f, 220.f}),
-               "<size=140>READY?</size>\nBump everyone off!", 48, kCream);
+  // Below the middle of the screen, where the camera keeps the player's cat, and above the
+  // steering hint.
+  engine::Text& ready = ui::MakeText(scene, countdown, "Ready",
+                                     Anchors::At({0.5f, 0.5f}, {0.f, -120.f}, {660.f, 210.f}),
+                                     "", 48, kCream);
   countdown.AddComponent<engine::Animator>();
+  auto& counter = countdown.AddComponent<CountdownCaption>();
+  counter.caption = &ready;
+  counter.pop = &ready.gameObject().AddComponent<engine::Animator>();
   countdown.SetActive(false);
   m.countdownPanel = &countdown;
 

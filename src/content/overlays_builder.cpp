@@ -1,4 +1,5 @@
 // What shows over every screen: the loading screen, the quit prompt and the screen transition.
+#include "content/match_captions.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
@@ -42,6 +43,26 @@ Overlays BuildOverlays(engine::Scene& scene) {
   engine::Image& curtain = ui::MakeImage(scene, transition, "Curtain", Anchors::Fill(), kInk);
   curtain.raycastTarget = false;
   o.transitionAnim = &curtain.gameObject().AddComponent<engine::Animator>();
+  // While the arena is made behind it, the curtain shows a hopping paw, where the match is
+  // played and a hint; they fade with it.
+  engine::GameObject& curtainObject = curtain.gameObject();
+  auto& caption = curtainObject.AddComponent<TransitionCaption>();
+  engine::Image& paw = ui::MakeImage(scene, curtainObject, "Paw",
+                                     Anchors::At({0.5f, 0.5f}, {0.f, 170.f}, {150.f, 150.f}),
+                                     engine::Color::White(), ui::IconSprite(procedural::IconKind::kCoin));
+  paw.raycastTarget = false;
+  caption.paw = &paw.rectTransform();
+  caption.mapName = &ui::MakeText(scene, curtainObject, "MapName",
+                                  Anchors::At({0.5f, 0.5f}, {0.f, -20.f}, {660.f, 110.f}), "", 72, kCream);
+  caption.hint = &ui::MakeText(scene, curtainObject, "Hint",
+                               Anchors::At({0.5f, 0.5f}, {0.f, -150.f}, {620.f, 130.f}), "", 34,
+                               engine::Color{1.f, 0.97f, 0.9f, 0.8f});
+  caption.hints = {"Press and drag low on the screen to steer",
+                   "Hit a cat from behind for a double push",
+                   "Every cat you bump off makes you bigger",
+                   "Mushrooms and posts bounce you away"};
+  caption.mapName->raycastTarget = false;
+  caption.hint->raycastTarget = false;
   transition.SetActive(false);
   o.transitionPanel = &transition;
   return o;

@@ -98,4 +98,33 @@ TEST_F(DesktopGame, TheStartButtonStartsAMatchOnTheArenaWithTheCats) {
   EXPECT_GT(CountNear(match, {0.95f, 0.95f, 0.95f}, 0.06f), pixels / 400) << "the rings";
 }
 
+// Pixels that differ clearly between two pictures of the same size.
+int CountChanged(const engine::ImageData& a, const engine::ImageData& b) {
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+            std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60)
+      ++count;
+  }
+  return count;
+}
+
+constexpr Colour kCream{1.f, 0.97f, 0.9f};  // the match's big words
+
+TEST_F(DesktopGame, AfterPlayTheTransitionMovesAndNamesTheMapThenTheCountdownRuns) {
+  ASSERT_EQ(Run("--auto-start --screenshot 1.8:" + (dir_ / "curtain1.png").string() +
+                " --screenshot 2.2:" + (dir_ / "curtain2.png").string() +
+                " --screenshot 3.7:" + (dir_ / "ready.png").string()),
+            0);
+  const engine::ImageData first = Load("curtain1.png");
+  const engine::ImageData second = Load("curtain2.png");
+  const engine::ImageData ready = Load("ready.png");
+  ASSERT_TRUE(first.Valid() && second.Valid() && ready.Valid());
+  const int pixels = first.width * first.height;
+  EXPECT_GT(CountChanged(first, second), 200) << "something moves on the curtain";
+  EXPECT_GT(CountNear(second, kCream, 0.06f), pixels / 400) << "the map's name and a hint";
+  EXPECT_GT(CountNear(ready, kCream, 0.06f), pixels / 100) << "the countdown's big words";
+  EXPECT_GT(CountGrass(ready), pixels / 20) << "the arena behind the countdown";
+}
+
 }  // namespace
