@@ -134,6 +134,10 @@ void AddInterface(engine::Scene& scene, glm::ivec2 drawable, const Projector* pr
       if (!projector) continue;
       const engine::Vector3 centre =
           (item.corners[0] + item.corners[1] + item.corners[2] + item.corners[3]) * 0.25f;
+      // The maps' tops are at height 0 and labels float 1.5 m over their cats: a label this
+      // low belongs to a cat that has dropped off the map, and is left out.
+      constexpr float kLowestLabel = 0.5f;
+      if (centre.y < kLowestLabel) continue;
       glm::vec2 onScreen;
       float pixelsPerUnit = 0.f;
       if (!projector->Project(centre, &onScreen, &pixelsPerUnit)) continue;

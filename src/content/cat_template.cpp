@@ -119,7 +119,8 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   engine::RectTransform& labelRect = engine::RectTransformOf(label);
   labelRect.sizeDelta = {200.f, 56.f};
   auto& labelBack = label.AddComponent<engine::Image>();
-  labelBack.color = engine::Color{0.f, 0.f, 0.f, 0.45f};
+  // Dark enough under every name colour, on grass, sand or sea.
+  labelBack.color = engine::Color{0.04f, 0.04f, 0.1f, 0.62f};
   labelBack.sprite = ui::PanelSprite();
   auto& row = label.AddComponent<engine::HorizontalLayoutGroup>();
   row.padding = {12, 14, 6, 6};

@@ -61,8 +61,8 @@ void RankBlock(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu)
 // separators out; 16 characters fit the menu.
 void NameField(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu) {
   engine::Image& box = ui::MakeImage(scene, canvas, "NameInputField",
-                                     Anchors::At({0.5f, 1.f}, {0.f, -395.f}, {460.f, 72.f}),
-                                     engine::Color{0.f, 0.f, 0.f, 0.35f}, ui::PanelSprite());
+                                     Anchors::At({0.5f, 1.f}, {0.f, -420.f}, {460.f, 72.f}),
+                                     engine::Color{0.02f, 0.05f, 0.15f, 0.55f}, ui::PanelSprite());
   auto& field = box.gameObject().AddComponent<engine::InputField>();
   field.characterLimit = 16;
   field.excludedCharacters = "|,";
@@ -83,6 +83,22 @@ void NameField(engine::Scene& scene, engine::GameObject& canvas, MainMenu& menu)
   menu.emptyNameIcon = &hint.gameObject();
 }
 
+// A text over the bright sky: a soft dark shadow (two offset copies, fainter further out)
+// under the cream letters. `plain` is the text without colour tags, which lays out the same.
+void ShadowedText(engine::Scene& scene, engine::GameObject& canvas, const std::string& name,
+                  const Anchors& anchors, const std::string& text, const std::string& plain,
+                  int fontSize) {
+  const float step = static_cast<float>(fontSize) * 0.03f + 1.f;
+  for (const float reach : {2.f, 1.f}) {
+    Anchors shifted = anchors;
+    shifted.position += engine::Vector2(reach * step, -reach * step);
+    ui::MakeText(scene, canvas, name + "Shadow" + std::to_string(static_cast<int>(reach)), shifted,
+                 plain, fontSize, engine::Color{0.05f, 0.1f, 0.25f, reach > 1.5f ? 0.18f : 0.32f})
+        .raycastTarget = false;
+  }
+  ui::MakeText(scene, canvas, name, anchors, text, fontSize, kCream);
+}
+
 }  // namespace
 
 MainMenu BuildMainMenu(engine::Scene& scene) {
@@ -90,18 +106,18 @@ MainMenu BuildMainMenu(engine::Scene& scene) {
   engine::GameObject& canvas = ui::MakeCanvas(scene, "MainMenuCanvas", 0);
   menu.canvas = canvas.GetComponent<engine::Canvas>();
 
-  ui::MakeText(scene, canvas, "Title", Anchors::At({0.5f, 1.f}, {0.f, -230.f}, {640.f, 140.f}),
-               "<color=#FFB347>RING</color>PAW", 110, kCream);
-  ui::MakeText(scene, canvas, "Tagline", Anchors::At({0.5f, 1.f}, {0.f, -320.f}, {640.f, 60.f}),
-               "Bump them off the map!", 34, kCream);
+  ShadowedText(scene, canvas, "Title", Anchors::At({0.5f, 1.f}, {0.f, -250.f}, {640.f, 140.f}),
+               "<color=#FFB347>RING</color>PAW", "RINGPAW", 110);
+  ShadowedText(scene, canvas, "Tagline", Anchors::At({0.5f, 1.f}, {0.f, -340.f}, {640.f, 60.f}),
+               "Bump them off the map!", "Bump them off the map!", 34);
   NameField(scene, canvas, menu);
 
   menu.coinText = &Counter(scene, canvas, "CoinCounter", {0.f, 1.f}, {140.f, -60.f},
                            procedural::IconKind::kCoin);
   RankBlock(scene, canvas, menu);
   menu.coinButton = &ui::MakeButton(scene, canvas, "GetCoinButton",
-                                    Anchors::At({0.f, 1.f}, {140.f, -150.f}, {200.f, 70.f}),
-                                    "+ COINS", kTeal, 30);
+                                    Anchors::At({0.f, 1.f}, {140.f, -138.f}, {190.f, 60.f}),
+                                    "+ COINS", kTeal, 28);
 
   menu.startButton = &ui::MakeButton(scene, canvas, "StartButton",
                                      Anchors::At({0.5f, 0.f}, {0.f, 230.f}, {420.f, 150.f}),
