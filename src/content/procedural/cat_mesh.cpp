@@ -233,16 +233,20 @@ class CatAssembler {
     bodyPatches_ = MakePatches(look_.patternSeed, 4, 1);
     headPatches_ = MakePatches(look_.patternSeed, 2, 2);
     const engine::MeshData ball = Sphere(1.0f, 32, 24);
+    // Haunches, chest and other small round parts carry no painted pattern: a coarser ball
+    // keeps them round on screen for a third of the triangles, which a software renderer
+    // pays for twice a frame (the shadow and the picture).
+    const engine::MeshData smallBall = Sphere(1.0f, 20, 14);
     const std::uint32_t body = Add(ball, At(kBodyCentre, kBodyRadii), palette_.fur);
     // Haunches give the seated silhouette from above.
     for (const float side : {-1.0f, 1.0f}) {
-      Add(ball, At({side * 0.14f, 0.1f, -0.03f}, {0.1f, 0.1f, 0.15f}), palette_.fur);
+      Add(smallBall, At({side * 0.14f, 0.1f, -0.03f}, {0.1f, 0.1f, 0.15f}), palette_.fur);
     }
     builder_.Paint(body, [this](const glm::vec3& p, const glm::vec2&, const glm::vec4&) {
       return Opaque(BodyFur(p));
     });
     // Chest and belly.
-    Add(ball, At({0.0f, 0.25f, 0.075f}, {0.15f, 0.19f, 0.13f}),
+    Add(smallBall, At({0.0f, 0.25f, 0.075f}, {0.15f, 0.19f, 0.13f}),
         Colorpoint() ? Mix(palette_.fur, glm::vec3(1.0f), 0.55f) : palette_.secondary);
     // Front legs and paws.
     const engine::MeshData leg = Capsule(0.045f, 0.26f, 16, 4);
@@ -277,9 +281,10 @@ class CatAssembler {
       Add(ball, iris, palette_.eye);
       const glm::vec3 up = glm::normalize(glm::vec3(0, 1, 0) - spot.normal * spot.normal.y);
       const glm::vec3 across = glm::cross(up, spot.normal);
-      Add(ball, Along(spot.point + spot.normal * 0.008f, up, spot.normal, {0.028f, 0.05f, 0.02f}),
+      const engine::MeshData bead = Sphere(1.0f, 12, 8);  // pupils and glints are tiny
+      Add(bead, Along(spot.point + spot.normal * 0.008f, up, spot.normal, {0.028f, 0.05f, 0.02f}),
           kPupil);
-      Add(ball,
+      Add(bead,
           Along(spot.point + spot.normal * 0.022f + up * 0.024f + across * (0.014f), up,
                 spot.normal, {0.014f, 0.014f, 0.008f}),
           glm::vec3(1.0f));
