@@ -13,6 +13,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "sdk/sdk.h"
 
 engine::Sequence GameManager::AttemptToSaveCatWithAds() {
   co_await engine::Wait(1.0);

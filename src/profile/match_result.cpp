@@ -11,6 +11,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "sdk/sdk.h"
 
 namespace {
 
