@@ -7,6 +7,7 @@
 #include "platform/components/render_components.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
+#include "sdk/sdk.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ engine::Sequence GameManager::CleanUpMatch() {
   // keeps them.
   if (matchCanvas) matchCanvas->SetEnabled(false);
   if (mainMenuCanvas) mainMenuCanvas->SetEnabled(true);
+  Sdk::showBanner();
   if (getCoinButton) {
     getCoinButton->gameObject().SetActive(true);
     getCoinButton->interactable = true;
@@ -72,8 +74,10 @@ engine::Sequence GameManager::CleanUpMatch() {
   if (player) player->FactoryReset();
   co_await engine::Wait(0.1);
 
-  // The cat stands on the menu stage again.
+  // The cat stands on the menu stage again. The input blocker stays up until the rank check
+  // that follows the payment takes it down.
   if (player) player->gameObject().SetActive(true);
+  ToggleGenericBlocker(true);
   co_await engine::Wait(0.4);
 
   // The icons fly; the payment starts when the experience icons arrive, 0.75 s from now.
