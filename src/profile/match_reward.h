@@ -1,5 +1,6 @@
 #pragma once
 // One row of the reward table: what a finishing place pays.
+#include "platform/core/fields.h"
 
 struct MatchReward {
   MatchReward() = default;
@@ -7,4 +8,10 @@ struct MatchReward {
 
   int coinAmount = 0;
   float expAmount = 0.f;
+
+  static constexpr const char* kTypeName = "MatchReward";
+  void VisitFields(engine::FieldVisitor& v) {
+    v("coinAmount", coinAmount);
+    v("expAmount", expAmount);
+  }
 };

@@ -9,8 +9,11 @@
 #include "profile/flying_rewards.h"
 
 void ResultsAndRewards::VisitFields(engine::FieldVisitor& v) {
-  v("grandPrixReward", grandPrixReward);
+  v("matchRewardRank", matchRewardRank);
+  v("resultRankingSprite", resultRankingSprite);
   v("resultRankingNameString", resultRankingNameString);
+  v("rewardTypeSprite", rewardTypeSprite);
+  v("grandPrixReward", grandPrixReward);
   v("resultRank", resultRank);
   v("finalCoinReward", finalCoinReward);
   v("finalEXPReward", finalEXPReward);
