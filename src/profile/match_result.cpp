@@ -6,6 +6,7 @@
 #include "cat/bonkling.h"
 #include "core/game_manager.h"
 #include "platform/components/render_components.h"
+#include "platform/core/saturating.h"
 #include "platform/services/log.h"
 #include "platform/services/text.h"
 #include "platform/ui/graphic.h"
@@ -143,11 +144,11 @@ void GameManager::WatchAdDoubleReward() {
 
 engine::Sequence GameManager::DoubleRewardCorou() {
   co_await engine::Wait(0.1);
-  ShowRewardAmounts(finalCoinReward * 2, finalEXPReward * 2.f);
+  ShowRewardAmounts(engine::SaturatingAdd(finalCoinReward, finalCoinReward), finalEXPReward * 2.f);
   // The extra reward is added at once, without a count-up; the normal one is still paid when
   // the player leaves, so the table's reward is received twice. The rank is recomputed at the
   // payment's experience count-up.
-  coin += finalCoinReward;
+  coin = engine::SaturatingAdd(coin, finalCoinReward);
   exp += finalEXPReward;
   doubleRewardAdWatched = true;
   // One doubling per match: the offer goes once it has been granted.
