@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cat/bonkling.h"
+#include "collection/cat_manager.h"
 #include "core/game_manager.h"
 #include "platform/components/render_components.h"
 #include "platform/core/saturating.h"
@@ -34,13 +35,13 @@ void GameManager::ShowRewardAmounts(int coins, float experience) {
 }
 
 engine::Sequence GameManager::ShowResultUI(bool _win) {
-  // 1. The finishing order decides the place.
+  // The finishing order decides the place.
   lastGameWon = _win;
   if (particleCam) particleCam->gameObject().SetActive(true);
   EndMatchArrangeScoreboard();
   resultShown = true;
 
-  // 2. The place's reward, badge and name; the player's eliminations.
+  // The place's reward, badge and name; the player's eliminations.
   const Bonkling* player = mainCharacterBonklingRef.get();
   if (const MatchReward* reward = EntryAt(matchRewardRank, resultRank)) {
     finalEXPReward = reward->expAmount;
@@ -62,7 +63,6 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
   if (totalKillText) totalKillText->text = std::to_string(player ? player->kill : 0);
   ShowRewardAmounts(finalCoinReward, finalEXPReward);
 
-  // 3.
   Show(winHeader, false);
   Show(victoryBG, false);
   Show(victoryFX, false);
@@ -70,7 +70,7 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
   Show(resultPanel, true);
 
   if (_win) {
-    // 4. A win: the victory decoration; a first place moves the map sequence on after 1 s.
+    // A win: the victory decoration; a first place moves the map sequence on after 1 s.
     Show(winHeader, true);
     Show(victoryBG, true);
     Show(victoryFX, true);
@@ -79,9 +79,10 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
       co_await engine::Wait(1.0);
       IncreaseMapProgress();
     }
+    if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::WIN);
     co_await engine::Wait(2.0);
   } else {
-    // 5. A defeat: the header names the cat that knocked the player's out, if any.
+    // A defeat: the header names the cat that knocked the player's out, if any.
     const Bonkling* hitter = player ? FindLastHitPlayerWithNumber(player->lastHitByPlayer) : nullptr;
     if (killCountObj) {
       if (loseHeader)
@@ -93,22 +94,23 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
     }
   }
 
-  // 6. The match counts as played.
+  // The match counts as played, towards cats unlocked by matches too.
   IncreaseMatchPlayed();
+  if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::PLAY);
 
-  // 8. The rows come in a quarter of a second apart.
+  // The rows come in a quarter of a second apart; the notices queued during the match show
+  // alongside.
   Show(resultPanelBlackBG, true);
   co_await engine::Wait(0.25);
 
-  // 9.
+  StartSequence(ShowStandbyNotification());
   Show(rankingBG, true);
   co_await engine::Wait(0.25);
 
-  // 10.
   Show(totalKilledBG, true);
   co_await engine::Wait(0.25);
 
-  // 11. The rewards, the offer to double them (once per match) and the way out.
+  // The rewards, the offer to double them (once per match) and the way out.
   Show(expGetBG, true);
   Show(coinGetBG, true);
   Show(doubleRewardContainer, !doubleRewardAdWatched);
@@ -118,7 +120,7 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
   }
   co_await engine::Wait(0.25);
 
-  // 12. The screen stays until the player leaves it.
+  // The screen stays until the player leaves it.
   Show(resultEndContainer, true);
 }
 
