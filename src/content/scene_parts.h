@@ -160,8 +160,8 @@ void WireQuitPrompt(GameManager& gm, const Overlays& overlays);
 void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
                         const LevelUpScreen& levelUp);
 
-// The result screen with its reward table and pictures, the revive offer, the reward
-// icons' flight to the menu's counters, and where the clean-up brings the player's cat and camera.
+// The result screen with its reward table and pictures, the revive offer, the reward icons'
+// flight to the menu's counters, and where the clean-up brings the cat and the camera back.
 void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScreen& result,
                       const RewardFlight& flight, const MainMenu& menu, const World& world);
 
