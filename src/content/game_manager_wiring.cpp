@@ -2,6 +2,7 @@
 #include "cat/camera_follow.h"
 #include "cat/movement_analog.h"
 #include "content/procedural/flags.h"
+#include "content/procedural/place_badges.h"
 #include "content/procedural/sprites.h"
 #include "content/scene_parts.h"
 #include "core/game_manager.h"
@@ -9,6 +10,7 @@
 #include "platform/components/nav_components.h"
 #include "platform/core/named_assets.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 
 namespace content {
 
@@ -114,6 +116,64 @@ void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const Main
   gm.genericBlockerPanel = levelUp.genericBlocker;
   levelUp.closeButton->onClick.AddPersistentListener(gm, "GameManager.CloseLevelUpSequenceUI",
                                                      &GameManager::CloseLevelUpSequenceUI);
+}
+
+void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScreen& r,
+                      const RewardFlight& flight, const MainMenu& menu, const World& world) {
+  for (const RewardContent& row : data.matchRewardRank)
+    gm.matchRewardRank.emplace_back(row.coinAmount, row.expAmount);
+  gm.resultRankingNameString = data.resultRankingNameString;
+  for (int place = 0; place < static_cast<int>(data.matchRewardRank.size()); ++place)
+    gm.resultRankingSprite.push_back(
+        std::make_shared<const engine::ImageData>(procedural::PlaceBadge(place)));
+  gm.rewardTypeSprite = {
+      std::make_shared<const engine::ImageData>(procedural::Icon(procedural::IconKind::kCoin, 96)),
+      std::make_shared<const engine::ImageData>(
+          procedural::Icon(procedural::IconKind::kExperienceStar, 96))};
+  gm.grandPrixReward = data.tuning.grandPrixReward;
+
+  gm.resultPanel = r.resultPanel;
+  gm.resultPanelBlackBG = r.blackBackdrop;
+  gm.victoryBG = r.victoryBG;
+  gm.victoryFX = r.victoryFX;
+  gm.winHeader = r.winHeader;
+  gm.loseHeader = r.loseHeader;
+  gm.rankingBG = r.rankingBG;
+  gm.rankingImage = r.rankingImage;
+  gm.rankingText = r.rankingText;
+  gm.totalKilledBG = r.totalKilledBG;
+  gm.totalKillText = r.totalKillText;
+  gm.expGetBG = r.expGetBG;
+  gm.expGetText = r.expGetText;
+  gm.coinGetBG = r.coinGetBG;
+  gm.coinGetText = r.coinGetText;
+  gm.doubleRewardContainer = r.doubleRewardContainer;
+  gm.resultEndContainer = r.resultEndContainer;
+  gm.quitMatchButton = r.quitMatchButton;
+  gm.particleCam = world.particleCam;
+
+  gm.saveCatWatchAdPanel = r.saveCatPanel;
+  gm.saveCatWatchAdPanelAnim = r.saveCatAnim;
+  gm.saveCatAnimName = {"Open", "Close"};
+  gm.saveCatTimerProgressBar = r.saveCatTimerBar;
+  gm.mainCharacterSpawnPoint = world.stage;
+  gm.mainCharacterCamDefaultPos = world.cameraRig->transform().position();
+
+  gm.flyingRewardTemplate = flight.iconTemplate;
+  gm.flyingRewardPocket = flight.pocket;
+  gm.coinDestination = flight.coinDestination;
+  gm.expDestination = flight.expDestination;
+  gm.coinBGRT = &engine::RectTransformOf(menu.coinText->transform().parent()->gameObject());
+  gm.expBGRT = &engine::RectTransformOf(menu.expText->transform().parent()->gameObject());
+
+  r.quitMatchButton->onClick.AddPersistentListener(gm, "GameManager.OnQuitMatchButton",
+                                                   &GameManager::OnQuitMatchButton);
+  r.doubleRewardButton->onClick.AddPersistentListener(gm, "GameManager.WatchAdDoubleReward",
+                                                      &GameManager::WatchAdDoubleReward);
+  r.saveCatAccept->onClick.AddPersistentListener(gm, "GameManager.ConfirmToSaveCatWithAds",
+                                                 &GameManager::ConfirmToSaveCatWithAds);
+  r.saveCatDecline->onClick.AddPersistentListener(gm, "GameManager.RejectToSaveCatWithAds",
+                                                  &GameManager::RejectToSaveCatWithAds);
 }
 
 }  // namespace content

@@ -40,6 +40,8 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   LevelUpScreen levelUp = BuildLevelUpScreen(scene);
   MatchScreen match = BuildMatchScreen(scene);
   Overlays overlays = BuildOverlays(scene);
+  ResultScreen result = BuildResultScreen(scene, match.canvas->gameObject());
+  RewardFlight flight = BuildRewardFlight(scene);
 
   // The maps hang under the match's navigation surface, which is rebuilt for the chosen one.
   auto& surface = world.arenas->gameObject().AddComponent<engine::NavMeshSurface>();
@@ -72,6 +74,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   WireMainMenu(gm, menu);
   WireQuitPrompt(gm, overlays);
   WireProfileScreens(gm, data.tuning, menu, levelUp);
+  WireResultScreen(gm, data, result, flight, menu, world);
 }
 
 }  // namespace content

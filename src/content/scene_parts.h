@@ -34,6 +34,7 @@ struct World {
   engine::Transform* mapMidPoint = nullptr;
   engine::Transform* particlePocket = nullptr;
   engine::Transform* bulletPocket = nullptr;
+  engine::Camera* particleCam = nullptr;  // the result screen's effect camera, off until then
   engine::SharedMaterial seaMaterial;
   engine::SharedMaterial cloudMaterial;
 };
@@ -88,6 +89,47 @@ struct MatchScreen {
 };
 MatchScreen BuildMatchScreen(engine::Scene& scene);
 
+// The result screen and the revive offer, both over the match screen, so the clean-up's switch
+// back to the menu takes them away with it.
+struct ResultScreen {
+  engine::GameObject* resultPanel = nullptr;
+  engine::GameObject* blackBackdrop = nullptr;
+  engine::GameObject* victoryBG = nullptr;
+  engine::GameObject* victoryFX = nullptr;
+  engine::GameObject* winHeader = nullptr;
+  engine::Text* loseHeader = nullptr;
+  engine::GameObject* rankingBG = nullptr;
+  engine::Image* rankingImage = nullptr;
+  engine::Text* rankingText = nullptr;
+  engine::GameObject* totalKilledBG = nullptr;
+  engine::Text* totalKillText = nullptr;
+  engine::GameObject* expGetBG = nullptr;
+  engine::Text* expGetText = nullptr;
+  engine::GameObject* coinGetBG = nullptr;
+  engine::Text* coinGetText = nullptr;
+  engine::GameObject* doubleRewardContainer = nullptr;
+  engine::Button* doubleRewardButton = nullptr;
+  engine::GameObject* resultEndContainer = nullptr;
+  engine::Button* quitMatchButton = nullptr;
+
+  engine::GameObject* saveCatPanel = nullptr;
+  engine::Animator* saveCatAnim = nullptr;
+  engine::Image* saveCatTimerBar = nullptr;
+  engine::Button* saveCatAccept = nullptr;
+  engine::Button* saveCatDecline = nullptr;
+};
+ResultScreen BuildResultScreen(engine::Scene& scene, engine::GameObject& matchCanvas);
+
+// The reward icons' flight: the pocket that holds them over every screen, their template, and
+// the rectangles in whose space they aim for the main-menu counters.
+struct RewardFlight {
+  engine::Transform* pocket = nullptr;
+  engine::GameObject* iconTemplate = nullptr;
+  engine::RectTransform* coinDestination = nullptr;
+  engine::RectTransform* expDestination = nullptr;
+};
+RewardFlight BuildRewardFlight(engine::Scene& scene);
+
 engine::Color Shade(engine::Color c, float factor);
 
 // ---- what each manager is handed; one file per manager, the same calls for the shipped
@@ -117,6 +159,11 @@ void WireQuitPrompt(GameManager& gm, const Overlays& overlays);
 // The player's name field, the counters and the level-up screen.
 void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
                         const LevelUpScreen& levelUp);
+
+// The result screen with its reward table and pictures, the revive offer, the reward icons'
+// flight to the menu's counters, and where the clean-up brings the cat and the camera back.
+void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScreen& result,
+                      const RewardFlight& flight, const MainMenu& menu, const World& world);
 
 // The cat manager (cat_manager_wiring.cpp): the templates in roster order, the anchors of the
 // roster copies and the bot pool under it, and the stage the main-menu cat stands on.

@@ -91,6 +91,17 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   cameraObject.transform().SetLocalRotation(engine::Euler(50.f, 0.f, 0.f));
   cameraObject.SetActive(false);
   world.camera = &camera;
+  // The result screen's effects have their own camera, drawing into a small target of its own
+  // while the screen is up.
+  engine::GameObject& particleCamObject =
+      scene.CreateGameObject("ParticleCam", &cameraObject.transform());
+  auto& particleCam = particleCamObject.AddComponent<engine::Camera>();
+  particleCam.clearColor = false;
+  particleCam.depth = 1.f;
+  particleCam.targetTexture = 2;
+  particleCam.targetSize = {128.f, 128.f};
+  particleCamObject.SetActive(false);
+  world.particleCam = &particleCam;
 
   world.seaMaterial = NewMaterial("Sea", firstMap.seaColor);
   world.seaMaterial->mainTexture =

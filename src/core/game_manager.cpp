@@ -21,10 +21,13 @@ void GameManager::Update() {
   if (engine::Input::GetKeyUp("Escape") && !(quitGamePanel && quitGamePanel->activeInHierarchy()))
     ToggleQuitGameUI(true);
 
-  if (onCountdown) {
-    saveCatCountdown -= engine::Time::deltaTime();
-    if (saveCatCountdown <= 0.f) onCountdown = false;  // keeps the value reached, maybe below 0
-  }
+  ManageSaveCatCountdown();
+}
+
+void GameManager::ManageSaveCatCountdown() {
+  if (!onCountdown) return;
+  saveCatCountdown -= engine::Time::deltaTime();
+  if (saveCatCountdown <= 0.f) onCountdown = false;  // keeps the value reached, maybe below 0
 }
 
 engine::Sequence GameManager::DelayedAction(float _delay, std::function<void()> _Action) {
@@ -36,6 +39,7 @@ void GameManager::VisitFields(engine::FieldVisitor& v) {
   SceneState::VisitFields(v);
   MatchConfig::VisitFields(v);
   MatchState::VisitFields(v);
+  MatchCleanUp::VisitFields(v);
   PlayerRecord::VisitFields(v);
   Progression::VisitFields(v);
   ResultsAndRewards::VisitFields(v);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/map_object.h"
+#include "core/match_cleanup.h"
 #include "core/match_config.h"
 #include "core/match_state.h"
 #include "core/scene_state.h"
@@ -29,11 +30,17 @@
 
 class Bonkling;
 class NotificationObject;
+class FlyingRewards;
+
+namespace engine {
+class RectTransform;
+}  // namespace engine
 
 class GameManager final : public engine::Behaviour,
                           public SceneState,
                           public MatchConfig,
                           public MatchState,
+                          public MatchCleanUp,
                           public PlayerRecord,
                           public Progression,
                           public ResultsAndRewards,
@@ -93,6 +100,34 @@ class GameManager final : public engine::Behaviour,
   void AssignDeathNumberToAliveCat();
   void EndMatchArrangeScoreboard();
   engine::Transform* GetBulletPocket() const { return bulletPocket.get(); }
+
+  // ---- leaving a match: the quit button, the clean-up, the revive offer ----
+  // Bound to the result screen's quit button: it takes one press, then the clean-up runs.
+  void OnQuitMatchButton();
+  engine::Sequence CleanUpMatch();
+  engine::Sequence AttemptToSaveCatWithAds();
+  void ConfirmToSaveCatWithAds();
+  void RejectToSaveCatWithAds();
+  engine::Sequence CloseSaveCatWatchAdPanelCorou();
+  // The revive countdown's step of one frame.
+  void ManageSaveCatCountdown();
+  engine::Sequence ResetupMatch();
+
+  // ---- the result screen and its rewards ----
+  engine::Sequence ShowResultUI(bool _win);
+  void GiveOutReward();
+  void WatchAdDoubleReward();
+  void GiveOutGrandPrixReward();
+  // Launches `_amount` icons of kind `_rewardType` (0 coins, 1 experience) towards their
+  // counter; `_AllReachedTarget` runs 0.75 s later, when the icons launched now arrive.
+  void SpawnRewardUi(int _rewardType, int _amount, std::function<void()> _ReachedTarget,
+                     std::function<void()> _AllReachedTarget);
+  // The anchored position, in `to`'s anchoring, of the screen point where `from` sits.
+  engine::Vector2 SwitchToRectSpace(engine::RectTransform& from, engine::RectTransform& to);
+  void PoolFlyingReward();
+  engine::GameObject* GetPooledFlyingReward();
+  void SetLastGameWon(bool _state) { lastGameWon = _state; }
+  bool GetLastGameWon() const { return lastGameWon; }
 
   // ---- scene state and start-up ----
   void SetCurrentScene(std::string _sceneName) { currentScene = std::move(_sceneName); }
@@ -180,6 +215,12 @@ class GameManager final : public engine::Behaviour,
   void PlaceEnemy(Bonkling& cat, int _index, std::vector<engine::Ref<engine::Transform>>& points);
   Bonkling* NewPooledCopy(const Bonkling& original);
   engine::GameObject* NewSplash();
+  FlyingRewards* NewFlyingReward();
+  // The clean-up waits where a between-match advert would be shown.
+  bool BetweenMatchPauseDue() const;
+  // The doubled reward, once the advert has been watched to its end.
+  engine::Sequence DoubleRewardCorou();
+  void ShowRewardAmounts(int coins, float experience);
   // Turns a placed cat about the vertical axis only, so a mid point at another height never
   // tilts it.
   void FaceMapMidPoint(engine::Transform& cat) const;

@@ -122,9 +122,9 @@ void GameManager::EndMatch(bool _win) {
   if (matchEnded) return;
   matchEnded = true;
   engine::Log::Info(_win ? "Match decided: won" : "Match decided: lost");
-  // The result sequence starts here with `_win`; its first step, which runs at once, arranges
-  // the scoreboard, so the finishing order is known from the moment of the decision.
-  EndMatchArrangeScoreboard();
+  // The result sequence's first step runs at once and arranges the scoreboard, so the
+  // finishing order is known from the moment of the decision.
+  StartSequence(ShowResultUI(_win));
 }
 
 engine::Sequence GameManager::MatchInProgressCountdown() {

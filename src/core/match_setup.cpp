@@ -57,9 +57,12 @@ engine::Sequence GameManager::SetupMatch() {
   if (matchCanvas) matchCanvas->SetEnabled(true);
   onCountdown = false;
   saveCatCountdown = 0.f;
-  // The revive panel is hidden, and so are the parts of the result screen: the result panel
-  // and its black background, the ranking, total-kills, experience and coin boxes, the
-  // double-reward and end containers, the no-ads button and the quit-match button.
+  // The revive panel and the parts of the last result screen go.
+  Show(saveCatWatchAdPanel, false);
+  for (const auto* part : {&resultPanel, &resultPanelBlackBG, &rankingBG, &totalKilledBG,
+                           &expGetBG, &coinGetBG, &doubleRewardContainer, &resultEndContainer})
+    Show(*part, false);
+  if (quitMatchButton) quitMatchButton->gameObject().SetActive(false);
   if (killCountText) killCountText->text = "0";
   Show(killCountObj, true);
   if (killFeedText) killFeedText->gameObject().SetActive(false);

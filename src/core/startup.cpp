@@ -12,6 +12,7 @@ void GameManager::Start() {
 engine::Sequence GameManager::LoadGameDataSequence() {
   // 1. The screen and the loading panel, the reward icons, the notification service.
   if (loadingPanel) loadingPanel->SetActive(true);
+  PoolFlyingReward();
   engine::NotificationService::Instance().Initialize(
       {.handleReceivedNotifications = true, .firstNotificationId = 0, .incrementalIds = false});
   co_await engine::Wait(0.1);

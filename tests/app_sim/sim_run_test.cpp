@@ -86,8 +86,8 @@ TEST_F(SimRun, EveryMatchIsDecidedOrTimedOutAndTheFiguresAddUp) {
     }
     EXPECT_LE(r.eliminations, bots + 1);
     EXPECT_LE(r.playerEliminations, r.eliminations);
-    // Start-up, the six seconds of set-up before the release, the match and the settle.
-    EXPECT_GT(r.simulatedSeconds, 6.0 + r.matchSeconds + app::sim::kSettleSeconds);
+    // Start-up, the six seconds of set-up before the release, the match and the way home.
+    EXPECT_GT(r.simulatedSeconds, 6.0 + r.matchSeconds + app::sim::kLeaveSeconds);
   }
 }
 

@@ -60,6 +60,8 @@ std::set<std::string> EmptyReferencesOf(engine::Component& component,
 const std::set<std::string> kNotInTheShippedSceneYet = {
     "notificationTemplate", "notificationPocket",  // the in-game notice banner
     "alertGO",                                      // the shop's new-cat badge
+    "adGrowthButton",       // the main menu's growth boost, which the clean-up shows
+    "interstitialAdPanel",  // a between-match panel: the clean-up hides it, nothing shows it
 };
 
 void ExpectOnlyTheKnownGaps(const std::set<std::string>& missing) {
@@ -111,7 +113,8 @@ TEST_F(ShippedMainScene, HandsTheGameManagerEveryObjectAndPanel) {
     leftToTheGame.insert("mapsAvailable[" + std::to_string(i) + "].platform");
   const std::set<std::string> missing = EmptyReferencesOf(Only<GameManager>(), leftToTheGame);
   ExpectOnlyTheKnownGaps(missing);
-  for (const char* gap : {"notificationTemplate", "notificationPocket"})
+  for (const char* gap :
+       {"notificationTemplate", "notificationPocket", "adGrowthButton", "interstitialAdPanel"})
     EXPECT_TRUE(missing.contains(gap)) << gap << " is handed over now: take it off the gaps";
 }
 

@@ -101,6 +101,8 @@ void AddGameOperations(OperationTable& table) {
   AddSceneStateOperations<GameManager>(table);
   AddMatchConfigOperations<GameManager>(table);
   AddMatchStateOperations<GameManager>(table);
+  AddMatchCleanUpOperations<GameManager>(table);
+  AddResultsAndRewardsOperations<GameManager>(table);
   AddMenusAndPromptsOperations<GameManager>(table);
   AddPlayerRecordOperations<GameManager>(table);
   AddProgressionOperations<GameManager>(table);

@@ -10,6 +10,7 @@
 #include "platform/core/headless_runner.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/ui/selectable.h"
 
 namespace app::sim {
 
@@ -19,6 +20,9 @@ namespace {
 // game that never gets there.
 constexpr double kStartupLimitSeconds = 10.0;
 constexpr double kReleaseLimitSeconds = 30.0;
+constexpr double kResultLimitSeconds = 30.0;
+// The count-ups of the payment take about 0.2 s.
+constexpr double kCountUpSeconds = 0.5;
 
 // Plays every match on one map, through the hook the match set-up offers a tester's panel.
 class ForcedMap final : public engine::Behaviour, public MapChoiceOverride {
@@ -118,6 +122,28 @@ void MatchSession::Step() {
   runner_->Step();
 }
 
+bool MatchSession::Leave(std::string* error) {
+  GameManager& manager = *manager_;
+  const auto quitUsable = [&] {
+    const engine::Button* quit = manager.quitMatchButton.get();
+    return quit && quit->gameObject().activeInHierarchy() && quit->IsInteractable();
+  };
+  if (!runner_->RunUntil(quitUsable, kResultLimitSeconds))
+    return Fail(error, "the result screen offered no quit button");
+  if (!QueueClick(manager.quitMatchButton->gameObject()))
+    return Fail(error, "the quit button cannot be pressed");
+  // The payment zeroes the amounts when it starts; its count-ups end a moment later.
+  if (!runner_->RunUntil(
+          [&] {
+            return manager.currentScene != "MATCH" && manager.finalCoinReward == 0 &&
+                   manager.finalEXPReward == 0.f;
+          },
+          kResultLimitSeconds))
+    return Fail(error, "the clean-up did not bring the player back to the main menu");
+  runner_->RunFor(kCountUpSeconds);
+  return true;
+}
+
 bool MatchSession::decided() const {
   return manager_ && manager_->matchEnded;
 }
@@ -149,13 +175,16 @@ bool PlayMatch(const MatchSettings& settings, MatchRecord* record, std::string* 
   record->matchSeconds = session.secondsSinceRelease();
   TakeFigures(manager, record);
 
-  // The game goes on a moment after the decision (the bots keep playing), then the finger
-  // comes off the stick.
-  session.runner().RunFor(kSettleSeconds);
+  // The finger comes off the stick; the player goes home through the result screen.
   session.autopilot().Release();
   session.runner().Step();
+  if (!session.Leave(error)) return false;
   record->simulatedSeconds = engine::Time::time();
   record->frames = static_cast<int>(engine::Time::frameCount());
+  record->coin = manager.coin;
+  record->exp = manager.exp;
+  record->rank = manager.currentLevel;
+  record->grandPrixCompleted = manager.grandPrixCompletedCount;
   return true;
 }
 

@@ -4,9 +4,11 @@
 // the player's cat steered by the autopilot through the stick.
 //
 // How a match ends here: at the decision (the game's matchEnded) the figures are taken, the
-// game runs a short settle, and the scene is thrown away; the next match starts from a new
-// scene. (Once the match has a result screen with a quit button, leaving through it and
-// pressing start again in the same scene is the closer imitation of a player.)
+// finger comes off the stick, and the player leaves through the result screen's quit button
+// once it can be pressed. The clean-up brings the cat home and pays the reward into the saved
+// data, then the scene is thrown away. Where the saved data is kept from match to match (a
+// data directory, a progression run) the next match's start-up reads it back, so the map
+// sequence advances and the player record grows as in a player's session.
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,12 +40,19 @@ struct MatchRecord {
   int eliminations = 0;               // cats out, by the decision or the time limit
   int eliminationsWithoutHitter = 0;  // of those, the ones nobody was credited for
   double matchSeconds = 0.0;          // from the release of the cats to the decision or limit
-  double simulatedSeconds = 0.0;      // the whole session: start-up, set-up, match, settle
+  // The whole session: start-up, set-up, match, result screen, clean-up and payment.
+  double simulatedSeconds = 0.0;
   int frames = 0;
+  // The player's progression once this match has been paid.
+  int coin = 0;
+  float exp = 0.f;
+  int rank = 0;
+  int grandPrixCompleted = 0;
 };
 
-// Game seconds the game keeps running after the decision before the scene is dropped.
-inline constexpr double kSettleSeconds = 1.0;
+// Game seconds at the least between the decision and the main menu: the result screen's rows
+// before its quit button, the clean-up and the reward icons' flight.
+inline constexpr double kLeaveSeconds = 3.0;
 
 // A session scene with its match: built, started through the main menu and run up to the
 // release of the cats, then stepped with the autopilot. The benchmarks measure its frames.
@@ -57,6 +66,9 @@ class MatchSession {
   // A new scene, start-up, the start button, the set-up; true once the cats are released.
   // False with the reason when the game does not get there.
   bool Start(const MatchSettings& settings, std::string* error);
+  // After the decision: the quit button as soon as it can be pressed, then the clean-up and
+  // the payment up to the main menu. False with the reason when the game does not get there.
+  bool Leave(std::string* error);
 
   // One frame of the running match, the autopilot steering first.
   void Step();
@@ -76,10 +88,12 @@ class MatchSession {
   GameManager* manager_ = nullptr;
   Autopilot pilot_;
   double released_ = 0.0;
+
 };
 
-// Plays one match. The session (saved data, seed) must be open. False with the reason when
-// the game never offers a match: no main menu, no start button, no release of the cats.
+// Plays one match in a fresh session scene and leaves it through the result screen. The
+// session (saved data, seed) must be open. False with the reason when the game never offers a
+// match or never brings the player home.
 bool PlayMatch(const MatchSettings& settings, MatchRecord* record, std::string* error);
 
 }  // namespace app::sim

@@ -129,7 +129,8 @@ class ProgressBar {
 }  // namespace
 
 int WorkersFor(const SimOptions& options) {
-  if (!options.dataDirectory.empty()) return 1;
+  // Matches that follow one another on one player's saved data are played in turn.
+  if (!options.dataDirectory.empty() || options.progression) return 1;
   return std::min(options.jobs > 0 ? options.jobs : DefaultWorkerCount(), options.matches);
 }
 
@@ -158,9 +159,10 @@ bool Simulate(const SimOptions& options, SimSummary* summary, std::string* error
   settings.bots = options.bots;
   settings.mapId = options.mapId;
   settings.timeLimitSeconds = options.timeLimitSeconds;
-  // In memory every match starts from the same saved data, none; in a data directory the
-  // matches follow one another on the saved data there, as one player's would.
-  const bool freshData = options.dataDirectory.empty();
+  // In memory every match starts from the same saved data, none; in a data directory, or for
+  // a player's progression, the matches follow one another on the saved data, as one
+  // player's would.
+  const bool freshData = options.dataDirectory.empty() && !options.progression;
   auto play = [&](int index) {
     MatchOutcome outcome;
     ErrorTally errors;
@@ -230,6 +232,7 @@ int RunSim(const SimOptions& options) {
   // A run that could not play a single match has nothing to sum up.
   if (summary.matches > 0) {
     std::fputs(FormatSummary(summary).c_str(), stdout);
+    if (options.progression) std::fputs(FormatProgression(summary).c_str(), stdout);
     std::printf("%s\n", FormatSpeed(summary.simulatedSeconds, wall, WorkersFor(options)).c_str());
     std::fflush(stdout);
   }

@@ -32,8 +32,12 @@ void AddSimOptions(CLI::App& command, SimOptions& options) {
   command
       .add_option("--jobs", options.jobs,
                   "Worker processes playing matches side by side (default: one per processor; "
-                  "1 with --data-dir); the summary is the same for any number")
+                  "1 with --data-dir or --progress); the summary is the same for any number")
       ->check(CLI::Range(1, kMaxJobs));
+  command.add_flag("--progress", options.progression,
+                   "Play the matches as one player's run and print the player's progression: "
+                   "coins, experience, rank and grand prix after matches 1, 5, 10, 25, 50, "
+                   "100, ...");
 }
 
 bool ParseSimArguments(const std::vector<std::string>& arguments, SimOptions* options,

@@ -29,6 +29,10 @@ struct SimOptions {
   bool progress = true;
   // Worker processes playing matches side by side; 0: one per processor.
   int jobs = 0;
+  // One player's run: the matches follow one another on the same saved data (in memory unless
+  // a data directory is given), and a table shows the player's coins, experience, rank and
+  // grand prix over it.
+  bool progression = false;
 };
 
 inline constexpr int kMaxMatches = 1000000;

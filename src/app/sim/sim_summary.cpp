@@ -104,6 +104,37 @@ std::string FormatSummary(const SimSummary& s) {
   return out;
 }
 
+namespace {
+
+// 1, 5, 10, 25, 50, 100, 250, 500, 1000, ...: each power of ten, and 2.5 and 5 times it.
+bool IsProgressionStep(int match) {
+  for (long long power = 1; power <= match; power *= 10)
+    if (match == power || match == 5 * power || (power >= 10 && 2LL * match == 5 * power))
+      return true;
+  return false;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string FormatProgression(const SimSummary& s) {
+  std::string out = "Player progression\n";
+  out += "     match     coins  experience    rank  grand prix\n";
+  const int count = static_cast<int>(s.perMatch.size());
+  for (int i = 0; i < count; ++i) {
+    const int match = i + 1;
+    if (!IsProgressionStep(match) && match != count) continue;
+    const MatchRecord& r = s.perMatch[static_cast<std::size_t>(i)];
+    out += PadLeft(std::to_string(match), 10) + PadLeft(std::to_string(r.coin), 10) +
+           PadLeft(Fixed(r.exp, 1), 12) + PadLeft(std::to_string(r.rank), 8) +
+           PadLeft(std::to_string(r.grandPrixCompleted), 12) + "\n";
+  }
+  return out;
+}
+
 std::string FormatSpeed(double simulatedSeconds, double wallSeconds, int workers) {
   const double factor = wallSeconds > 0.0 ? simulatedSeconds / wallSeconds : 0.0;
   std::string line = "simulated " + Fixed(simulatedSeconds, 0) + " s in " +
@@ -145,7 +176,11 @@ std::string SummaryJson(const SimSummary& s, double wallSeconds, int workers) {
                        {"eliminations", r.eliminations},
                        {"eliminationsWithoutHitter", r.eliminationsWithoutHitter},
                        {"matchSeconds", Rounded(r.matchSeconds, 4)},
-                       {"simulatedSeconds", Rounded(r.simulatedSeconds, 4)}});
+                       {"simulatedSeconds", Rounded(r.simulatedSeconds, 4)},
+                       {"coin", r.coin},
+                       {"exp", Rounded(r.exp, 1)},
+                       {"rank", r.rank},
+                       {"grandPrixCompleted", r.grandPrixCompleted}});
   }
   j["perMatch"] = matches;
   if (wallSeconds >= 0.0) {

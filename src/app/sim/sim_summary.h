@@ -37,6 +37,9 @@ SimSummary Summarise(std::uint64_t seed, double timeLimitSeconds, std::vector<Ma
 std::string FormatSummary(const SimSummary& summary);
 // "simulated 612 s in 0.21 s, 2900× real time on 1 worker": wall clock, never the same twice;
 // with several workers also the speed per worker.
+// The player's progression after matches 1, 5, 10, 25, 50, 100, 250, ... and the last one:
+// coins, experience, rank and completed grand prix; deterministic.
+std::string FormatProgression(const SimSummary& summary);
 std::string FormatSpeed(double simulatedSeconds, double wallSeconds, int workers = 1);
 // The same figures as JSON. Everything but the "speed" object is deterministic; "speed" is
 // left out when wallSeconds is negative.

@@ -58,6 +58,7 @@ std::string Encode(int index, const MatchOutcome& o) {
        << r.cats << ' ' << r.decided << ' ' << r.timedOut << ' ' << r.place << ' '
        << r.playerEliminations << ' ' << r.eliminations << ' ' << r.eliminationsWithoutHitter << ' '
        << Exact(r.matchSeconds) << ' ' << Exact(r.simulatedSeconds) << ' ' << r.frames << ' '
+       << r.coin << ' ' << Exact(r.exp) << ' ' << r.rank << ' ' << r.grandPrixCompleted << ' '
        << o.errorLines << ' ' << o.errors.size();
   for (const auto& [text, times] : o.errors) line << ' ' << times << ' ' << Hex(text);
   line << '\n';
@@ -66,16 +67,18 @@ std::string Encode(int index, const MatchOutcome& o) {
 
 bool Decode(std::istringstream& in, int* index, MatchOutcome* o) {
   MatchRecord& r = o->record;
-  std::string reason, mapId, matchSeconds, simulatedSeconds;
+  std::string reason, mapId, matchSeconds, simulatedSeconds, exp;
   std::size_t distinct = 0;
   in >> *index >> o->played >> reason >> mapId >> r.cats >> r.decided >> r.timedOut >> r.place >>
       r.playerEliminations >> r.eliminations >> r.eliminationsWithoutHitter >> matchSeconds >>
-      simulatedSeconds >> r.frames >> o->errorLines >> distinct;
+      simulatedSeconds >> r.frames >> r.coin >> exp >> r.rank >> r.grandPrixCompleted >>
+      o->errorLines >> distinct;
   if (!in) return false;
   o->reason = Unhex(reason);
   r.mapId = Unhex(mapId);
   r.matchSeconds = std::strtod(matchSeconds.c_str(), nullptr);
   r.simulatedSeconds = std::strtod(simulatedSeconds.c_str(), nullptr);
+  r.exp = std::strtof(exp.c_str(), nullptr);
   for (std::size_t i = 0; i < distinct; ++i) {
     int times = 0;
     std::string text;
