@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/desktop/png_io.h"
 
@@ -64,6 +67,27 @@ class DesktopGame : public ::testing::Test {
     auto image = engine::desktop::ReadPng((dir_ / name).string(), error);
     EXPECT_TRUE(image) << name << ": " << error;
     return image ? *image : engine::ImageData{};
+  }
+  // `ringpaw drive --window` on a script; its answers, one per line.
+  std::vector<std::string> Drive(const std::string& script) {
+    std::ofstream(dir_ / "script.txt") << script;
+    const std::string command = std::string(RINGPAW_BINARY) + " drive --window --seed 5 --data-dir " +
+                                dir_.string() + " < " + (dir_ / "script.txt").string() + " 2> " +
+                                (dir_ / "err.txt").string();
+    std::vector<std::string> answers;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return answers;
+    std::string line;
+    for (int c = 0; (c = std::fgetc(pipe)) != EOF;) {
+      if (c != '\n') {
+        line.push_back(static_cast<char>(c));
+        continue;
+      }
+      answers.push_back(line);
+      line.clear();
+    }
+    ::pclose(pipe);
+    return answers;
   }
   int Run(const std::string& arguments) {
     const std::string command = std::string(RINGPAW_BINARY) + " --data-dir " + dir_.string() +
@@ -125,6 +149,63 @@ TEST_F(DesktopGame, AfterPlayTheTransitionMovesAndNamesTheMapThenTheCountdownRun
   EXPECT_GT(CountNear(second, kCream, 0.06f), pixels / 400) << "the map's name and a hint";
   EXPECT_GT(CountNear(ready, kCream, 0.06f), pixels / 100) << "the countdown's big words";
   EXPECT_GT(CountGrass(ready), pixels / 20) << "the arena behind the countdown";
+}
+
+// Pixels that differ between two shots within the rectangle of fractions [x0, x1) x [y0, y1),
+// y from the top.
+int DifferingIn(const engine::ImageData& a, const engine::ImageData& b, float x0, float x1,
+                float y0, float y1) {
+  int differing = 0;
+  for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+    for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                             static_cast<std::size_t>(x)) * 4;
+      if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
+        ++differing;
+    }
+  return differing;
+}
+
+constexpr Colour kGoldMedal{1.f, 0.84f, 0.25f};
+constexpr Colour kContinueButton{0.16f, 0.72f, 0.68f};
+
+TEST_F(DesktopGame, TheResultScreenShowsThePlaceAndTheMenuAfterwardsTheReward) {
+  const std::string shots = dir_.string();
+  const std::vector<std::string> answers = Drive(
+      "wait 2\n"
+      "screenshot " + shots + "/before.png\n"
+      "click /MainMenuCanvas/StartButton\n"
+      "wait 8\n"
+      // The last cat in: first place.
+      "call /GameManager GameManager EndMatch true\n"
+      "wait 5\n"
+      "screenshot " + shots + "/result.png\n"
+      "click /MatchCanvas/ResultPanel/QuitMatchButton\n"
+      "wait 3\n"
+      "get /GameManager GameManager currentScene\n"
+      "text /MainMenuCanvas/CoinCounter/Amount\n"
+      "screenshot " + shots + "/after.png\n"
+      "quit\n");
+  ASSERT_EQ(answers.size(), 13u);
+  for (const std::string& answer : answers) EXPECT_EQ(answer.rfind("ok", 0), 0u) << answer;
+  EXPECT_EQ(answers[9], "ok MAINMENU");
+  EXPECT_NE(answers[10], "ok 0") << "the reward was paid";
+
+  const engine::ImageData result = Load("result.png");
+  ASSERT_TRUE(result.Valid());
+  const int pixels = result.width * result.height;
+  EXPECT_GT(CountNear(result, kGoldMedal, 0.08f), pixels / 2000) << "the winner's medal";
+  EXPECT_GT(CountNear(result, kContinueButton, 0.06f), pixels / 400) << "the continue button";
+
+  const engine::ImageData before = Load("before.png");
+  const engine::ImageData after = Load("after.png");
+  ASSERT_TRUE(before.Valid());
+  ASSERT_TRUE(after.Valid());
+  ASSERT_EQ(before.width, after.width);
+  ASSERT_EQ(before.height, after.height);
+  // The coin counter at the top left reads the new balance.
+  EXPECT_GT(DifferingIn(before, after, 0.f, 0.35f, 0.f, 0.08f), 20) << "the coin counter";
+  EXPECT_GT(CountNear(after, kStartButton, 0.08f), pixels / 100) << "the start button";
 }
 
 }  // namespace
