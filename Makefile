@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The nested build's "Entering directory" lines say nothing here.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test deps bench clean
+.PHONY: run test deps build-release build-debug bench clean
 
 run: build-release
 	build/release/src/app/ringpaw play
@@ -15,10 +15,8 @@ test: build-debug
 deps:
 	@scripts/install-deps.sh
 
-configure-%: deps
+build-release build-debug: build-%: deps
 	@cmake --preset $* >/dev/null
-
-build-%: configure-%
 	@cmake --build build/$* -j $(JOBS)
 
 bench:
