@@ -54,7 +54,7 @@ void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& fir
   engine::InstallSceneBridge(scene);
   engine::EventSystem::Install(scene);
   scene.RegisterSceneBuilder("Main", [withMeshes](engine::Scene& s) {
-    if (LoadGameContent()) content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes});
+    if (LoadGameContent()) content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes, .withSounds = withMeshes});
   });
   scene.RegisterSceneBuilder("Splash", [](engine::Scene& s) {
     content::BuildSplashScene(s, "Main", 1.5f);

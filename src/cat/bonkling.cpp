@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "cat/camera_follow.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
@@ -111,7 +112,8 @@ void Bonkling::FactoryReset() {
   isEliminated = false;
   landingFailed = false;
   isIdle = false;
-  // The cat's own sound follows the sound switch once the audio manager exists.
+  // The cat's own player follows the sound switch.
+  if (catAS && AudioManager::instance) catAS->volume = AudioManager::instance->ObjectPlayerVolume();
 }
 
 void Bonkling::ToggleConstraints(bool _state) {

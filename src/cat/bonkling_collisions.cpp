@@ -3,6 +3,7 @@
 // elimination zone below the map, where the last hitter within a few seconds scores.
 #include <glm/geometric.hpp>
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "cat/interactable_bump.h"
 #include "core/game_manager.h"
@@ -69,7 +70,7 @@ void Bonkling::Eliminate() {
   if (agent) agent->SetEnabled(false);
   if (isMainCharacter) {
     if (manager) manager->EndMatch(false);
-    // The audio manager's death sound goes here.
+    if (AudioManager::instance) AudioManager::instance->PlayDieSFX();
   }
   SetBumpersState(false);
   if (manager) {
@@ -96,12 +97,9 @@ void Bonkling::BumpIntoCat(const engine::Collision& collision) {
   bumpedLimit = static_cast<int>(engine::Random::Range(bumpTimeMinMax.x, bumpTimeMinMax.y));
   if (isEnemy && agent && agent->enabled() && bumpedTime >= bumpedLimit)
     StartSequence(IdleCountdownCorou());
-  if (isMainCharacter) {
-    // The audio manager's bump sound goes here.
-  }
-  if (other && isEnemy && other->isEnemy) {
-    // catAS plays the audio manager's bot-bump clip once here.
-  }
+  AudioManager* audio = AudioManager::instance.get();
+  if (isMainCharacter && audio) audio->PlayBumpSFX();
+  if (other && isEnemy && other->isEnemy && audio && catAS) catAS->PlayOneShot(audio->botBumpSFX);
 }
 
 void Bonkling::BounceOffObstacle(const engine::Collision& collision) {
@@ -111,11 +109,12 @@ void Bonkling::BounceOffObstacle(const engine::Collision& collision) {
     PlayAnimNo(2);
     ActivateParticle(0, FirstContactOr(collision, transform().position()));
   }
-  if (isMainCharacter) {
-    // The audio manager's obstacle sound goes here.
-  } else if (isEnemy) {
-    // catAS plays the audio manager's obstacle clip once here.
-  }
+  AudioManager* audio = AudioManager::instance.get();
+  if (!audio) return;
+  if (isMainCharacter)
+    audio->PlayMushroomBumpSFX();
+  else if (isEnemy && catAS)
+    catAS->PlayOneShot(audio->mushroomBumpSFX);
 }
 
 void Bonkling::PushCat(engine::Vector3 pushDirection, float pushPower) {

@@ -1,5 +1,6 @@
 #include "cat/critical_hit_spot.h"
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "cat/interactable_bump.h"
 #include "platform/components/physics_components.h"
@@ -30,10 +31,11 @@ void CriticalHitSpot::HitByCat(Bonkling& owner, Bonkling& attacker) {
   attacker.PlayAnimNo(2);
   // A bot attacker then finds itself as its target and chooses anew in its next frame.
   if (owner.isEnemy) attacker.target = &attacker;
-  if (owner.isMainCharacter || attacker.isMainCharacter) {
-    // The audio manager's critical sound goes here.
-  } else if (owner.isEnemy && attacker.isEnemy) {
-    // The owner's catAS plays the audio manager's bot-critical clip once here.
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    if (owner.isMainCharacter || attacker.isMainCharacter)
+      audio->PlayCritSFX();
+    else if (owner.isEnemy && attacker.isEnemy && owner.catAS)
+      owner.catAS->PlayOneShot(audio->botCritSFX);
   }
   owner.ActivateCriticalParticle();
 }
@@ -45,10 +47,11 @@ void CriticalHitSpot::HitByObstacle(Bonkling& owner, engine::GameObject& obstacl
         bumper->bumpPower * owner.criticalMultiplier);
     owner.PlayAnimNo(2);
   }
-  if (owner.isMainCharacter) {
-    // The audio manager's critical sound goes here.
-  } else if (owner.isEnemy) {
-    // The owner's catAS plays the audio manager's bot-critical clip once here.
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    if (owner.isMainCharacter)
+      audio->PlayCritSFX();
+    else if (owner.isEnemy && owner.catAS)
+      owner.catAS->PlayOneShot(audio->botCritSFX);
   }
   owner.ActivateCriticalParticle();
 }

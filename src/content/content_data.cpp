@@ -40,7 +40,7 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   loader::Reader r;
   r.Object(root, "",
            {"tuning", "addresses", "cats", "maps", "mapSequence", "rankDb", "matchRewardRank",
-            "resultRankingNameString", "enemyNames", "catColor", "enemyFlag"});
+            "resultRankingNameString", "enemyNames", "catColor", "enemyFlag", "audio"});
   ContentData data;
   data.source = std::string(sourceName);
   // Tuning first (the other sections are counted against maxEnemyCount), ranks before cats
@@ -51,6 +51,7 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   loader::ReadRanksAndRewards(r, root, data);
   loader::ReadCats(r, root, data);
   loader::ReadMaps(r, root, data);
+  loader::ReadAudio(r, root, data);  // after the maps: one music track each
   if (!r.ok()) {
     std::string message(sourceName);
     if (!r.path().empty()) message += ": " + r.path();

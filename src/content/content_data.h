@@ -3,7 +3,9 @@
 // read and checked. No scene objects here; the scene builders turn it into templates, maps
 // and the managers' settings. A file that does not fit is refused as a whole, with a message
 // naming the file, the field (a JSON path such as `cats[3].unlockType`) and the reason.
+#include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -89,6 +91,7 @@ struct ContentTuning {
   // The main menu's player name before and after the player changes it.
   engine::Color playerNameColorDefault;
   engine::Color playerNameColorChanged;
+  int buildNumber = 1;  // shown after the version on the settings panel
 };
 
 struct ContentAddresses {
@@ -96,10 +99,31 @@ struct ContentAddresses {
   std::string customerService;  // shown when the publisher's SDK gives none
 };
 
+// The sound catalogue: which named procedural sound each clip field of the audio manager plays,
+// one sound per field here, and a list per field below (a random one of the list plays; the
+// music by map index).
+inline constexpr std::array<const char*, 28> kAudioClipFields = {
+    "gameBGM",         "camIntroStinger", "winStinger",      "loseStinger",     "playButtonSFX",
+    "buttonCloseSFX",  "countdownSFX",    "goSFX",           "mushroomBumpSFX", "critSFX",
+    "dieSFX",          "growSFX",         "coinSpawnSFX",    "coinEndSFX",      "uiPopSFX",
+    "notiSFX",         "rankUpSFX",       "rateSFX",         "skinScrollSFX",   "buyCatSFX",
+    "dailyCollectSFX", "dailyShakeSFX",   "dailyTopOpenSFX", "doubleRewardSFX", "botBumpSFX",
+    "botCritSFX",      "splashSFX",       "explodeSFX"};
+inline constexpr std::array<const char*, 3> kAudioClipListFields = {"buttonSFX", "bumpSFX",
+                                                                    "mapBGM"};
+
+struct AudioContent {
+  float bgmMaxVol = 1.f;
+  float sfxMaxVol = 1.f;
+  std::map<std::string, std::string, std::less<>> clips;  // field -> sound name
+  std::map<std::string, std::vector<std::string>, std::less<>> clipLists;
+};
+
 struct ContentData {
   std::string source;  // the file (or name) it was read from
   ContentTuning tuning;
   ContentAddresses addresses;
+  AudioContent audio;
   std::vector<CatContent> cats;  // roster order; the first is owned
   std::vector<MapContent> maps;
   std::vector<int> mapSequence;  // indices into maps

@@ -1,11 +1,13 @@
 // The small sections of the content file: tuning numbers, the two addresses, the names,
 // colours and flags of a match, the rank table and the reward table.
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
 
 #include "content/content_reader.h"
 #include "content/json_values.h"
 #include "content/procedural/flags.h"
+#include "content/procedural/sound_library.h"
 
 namespace content::loader {
 
@@ -61,7 +63,7 @@ bool ReadTuning(Reader& r, const json& root, ContentData& data) {
                 {"maxEnemyCount", "adGrowthSize", "grandPrixReward", "matchPlayedToShowRateApp",
                  "defaultOffset", "offsetYIncrement", "offsetZIncrement", "introOffset",
                  "activeCatMatColor", "disableCatMatColor", "rotateDuration",
-                 "playerNameColorDefault", "playerNameColorChanged"}))
+                 "playerNameColorDefault", "playerNameColorChanged", "buildNumber"}))
     return false;
   ContentTuning& t = data.tuning;
   r.Get(*tuning, p, "maxEnemyCount", t.maxEnemyCount) &&
@@ -90,6 +92,8 @@ bool ReadTuning(Reader& r, const json& root, ContentData& data) {
   r.Get(*tuning, p, "introOffset", t.introOffset);
   r.Get(*tuning, p, "activeCatMatColor", t.activeCatMatColor);
   r.Get(*tuning, p, "disableCatMatColor", t.disableCatMatColor);
+  r.Get(*tuning, p, "buildNumber", t.buildNumber) &&
+      r.AtLeast(Join(p, "buildNumber"), t.buildNumber, 0);
   r.Get(*tuning, p, "rotateDuration", t.rotateDuration) &&
       r.InLimits(Join(p, "rotateDuration"), "rotateDuration", t.rotateDuration);
   r.Get(*tuning, p, "playerNameColorDefault", t.playerNameColorDefault);
@@ -106,6 +110,60 @@ bool ReadAddresses(Reader& r, const json& root, ContentData& data) {
       HttpsAddress(r, Join(p, "storePage"), data.addresses.storePage);
   r.Get(*addresses, p, "customerService", data.addresses.customerService) &&
       HttpsAddress(r, Join(p, "customerService"), data.addresses.customerService);
+  return r.ok();
+}
+
+bool ReadAudio(Reader& r, const json& root, ContentData& data) {
+  const json* audio = r.Member(root, "", "audio");
+  if (!audio) return false;
+  const std::string p = "audio";
+  if (!r.Object(*audio, p, {"bgmMaxVol", "sfxMaxVol", "clips"})) return false;
+  AudioContent& a = data.audio;
+  r.Get(*audio, p, "bgmMaxVol", a.bgmMaxVol) && r.Within(Join(p, "bgmMaxVol"), a.bgmMaxVol, 0, 1);
+  r.Get(*audio, p, "sfxMaxVol", a.sfxMaxVol) && r.Within(Join(p, "sfxMaxVol"), a.sfxMaxVol, 0, 1);
+  const json* clips = r.ok() ? r.Member(*audio, p, "clips") : nullptr;
+  if (!clips) return false;
+  const std::string cp = Join(p, "clips");
+  std::vector<std::string> keys(kAudioClipFields.begin(), kAudioClipFields.end());
+  keys.insert(keys.end(), kAudioClipListFields.begin(), kAudioClipListFields.end());
+  if (!clips->is_object()) return r.Object(*clips, cp, {});  // names what was found instead
+  for (const auto& [key, member] : clips->items()) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      return r.Fail(Join(cp, key), "unknown field \"" + key + "\"");
+  }
+  auto sound = [&r](const json& value, const std::string& path, std::string& name) {
+    if (!r.Value(value, path, name)) return false;
+    if (!procedural::HasSound(name))
+      return r.Fail(path, "no sound is called " + json_values::Quote(name));
+    return true;
+  };
+  for (const std::string& field : keys) {
+    const std::string fp = Join(cp, field);
+    const json* value = r.Member(*clips, cp, field.c_str());
+    if (!value) return false;
+    const bool isList = std::find(kAudioClipListFields.begin(), kAudioClipListFields.end(),
+                                  field) != kAudioClipListFields.end();
+    if (!isList) {
+      std::string name;
+      if (!sound(*value, fp, name)) return false;
+      a.clips[field] = name;
+      continue;
+    }
+    if (!r.Array(*value, fp, 1, "sound names")) return false;
+    std::vector<std::string>& names = a.clipLists[field];
+    for (std::size_t i = 0; i < value->size(); ++i) {
+      std::string name;
+      if (!sound((*value)[i], At(fp, i), name)) return false;
+      names.push_back(std::move(name));
+    }
+  }
+  // The match set-up fades to the chosen map's own track.
+  const std::size_t tracks = a.clipLists["mapBGM"].size();
+  if (tracks < data.maps.size()) {
+    return r.Fail(Join(cp, "mapBGM"), "needs one track per map (" +
+                                          std::to_string(data.maps.size()) + "), has " +
+                                          std::to_string(tracks));
+  }
   return r.ok();
 }
 

@@ -3,6 +3,7 @@
 #include "cat/camera_follow.h"
 #include "collection/cat_manager.h"
 #include "content/arena_builder.h"
+#include "content/audio_builder.h"
 #include "content/collision_layers.h"
 #include "content/scene_parts.h"
 #include "core/game_manager.h"
@@ -75,6 +76,11 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   WireQuitPrompt(gm, overlays);
   WireProfileScreens(gm, data.tuning, menu, levelUp);
   WireResultScreen(gm, data, result, flight, menu, world);
+  gm.buildNumber = data.tuning.buildNumber;
+
+  BuildAudioManager(scene, data.audio,
+                    {.withSounds = options.withSounds, .menuCanvas = &menu.canvas->gameObject()});
+  BuildAdvertManagers(scene, data);
 }
 
 }  // namespace content

@@ -9,6 +9,8 @@ namespace content {
 struct MainSceneOptions {
   // Without meshes nothing is drawn: tests and the simulator skip building them.
   bool withMeshes = true;
+  // Without sounds the clips carry only their names: runs that play nothing skip synthesis.
+  bool withSounds = true;
 };
 
 void BuildMainScene(engine::Scene& scene, const ContentData& data,

@@ -170,4 +170,7 @@ void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScre
 void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bonkling*>& templates,
                     engine::Transform& stage);
 
+// The analytics manager, the advert controller and the bridge's customer-service address.
+void BuildAdvertManagers(engine::Scene& scene, const ContentData& data);
+
 }  // namespace content

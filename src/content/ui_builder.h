@@ -50,6 +50,12 @@ engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent,
                            const std::string& name, const Anchors& anchors,
                            const std::string& label, engine::Color color, int fontSize = 40);
 
+// The menus' palette.
+inline constexpr engine::Color kInk{0.16f, 0.12f, 0.28f, 1.f};
+inline constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
+inline constexpr engine::Color kTeal{0.16f, 0.72f, 0.68f, 1.f};
+inline constexpr engine::Color kMutedGrey{0.6f, 0.58f, 0.66f, 1.f};
+
 engine::SharedImage PanelSprite();
 engine::SharedImage CircleSprite();
 // An interface icon at the size the panels show it.

@@ -2,6 +2,7 @@
 // bot wanders, who scores for an elimination, and the decision.
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
@@ -99,8 +100,9 @@ void GameManager::GivePointToBonklingWithNumber(int _number, int _point) {
   if (killCountText) killCountText->text = std::to_string(scorer->kill);
   IncreaseElimCount();
   // The roster counts the elimination towards cats unlocked by eliminations (their notices
-  // show at once); a KILLCOUNT daily mission advances by one; the grow sound plays.
+  // show at once); a KILLCOUNT daily mission advances by one.
   if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::ELIM);
+  if (AudioManager::instance) AudioManager::instance->PlayGrowSFX();
 }
 
 Bonkling* GameManager::FindLastHitPlayerWithNumber(int _number) const {

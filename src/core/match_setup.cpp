@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "cat/camera_follow.h"
 #include "core/game_manager.h"
@@ -41,6 +42,7 @@ void GameManager::OnStartButton() {
 engine::Sequence GameManager::SetupMatch() {
   // 1. Into the match: the music fades to silence over 1 s while the transition covers the
   //    menu.
+  if (AudioManager* audio = AudioManager::instance.get()) audio->ChangeBgmWithFade(audio->noBGM, 1.f);
   currentScene = "MATCH";
   matchStarted = false;
   matchEnded = false;
@@ -92,12 +94,17 @@ engine::Sequence GameManager::SetupMatch() {
 
   // 7. The intro glide and the countdown; the camera-intro stinger plays.
   if (camFollowScriptRef) camFollowScriptRef->IntroLerp();
+  if (AudioManager::instance) AudioManager::instance->PlayCamIntroStinger();
   Show(countdownPanel, true);
   Show(tutorialPanel, true);
   PlayState(tutorialAnim, tutorialAnimName, 0);
   co_await engine::Wait(3.0);
 
   // 8. The music fades to this map's track over 0.75 s.
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    const auto track = static_cast<std::size_t>(chosenMapIndex);
+    audio->ChangeBgmWithFade(track < audio->mapBGM.size() ? audio->mapBGM[track] : nullptr, 0.75f);
+  }
   co_await engine::Wait(0.8);
 
   // 9. Go: every cat is released at once and the end-of-match watch begins.

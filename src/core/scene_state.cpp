@@ -10,4 +10,5 @@ void SceneState::VisitFields(engine::FieldVisitor& v) {
   v("loadingPanel", loadingPanel);
   v("videoPlayer", videoPlayer);
   v("mainCharacterCam", mainCharacterCam);
+  v("buildNumber", buildNumber);
 }

@@ -18,6 +18,7 @@ struct SceneState {
   engine::Ref<engine::GameObject> loadingPanel;
   engine::Ref<engine::VideoPlayer> videoPlayer;
   engine::Ref<engine::Camera> mainCharacterCam;  // the match camera
+  int buildNumber = 1;  // shown after the version on the settings panel
 
   void VisitFields(engine::FieldVisitor& v);
 };

@@ -1,4 +1,5 @@
 // Start-up: from the first frame of the main scene to the main menu.
+#include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
 #include "platform/notifications/notification_service.h"
@@ -23,6 +24,7 @@ engine::Sequence GameManager::LoadGameDataSequence() {
   CheckCurrentLevel();
   CheckForDaysPlayed();
   if (CatManager::instance) CatManager::instance->Initialize();
+  if (AudioManager::instance) AudioManager::instance->Initialize();
   co_await engine::Wait(0.1);
 
   // 3. The main-menu background, counters and name.

@@ -1,5 +1,6 @@
 #include "profile/menus_and_prompts.h"
 
+#include "audio/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/components/media_components.h"
 #include "platform/core/game_object.h"
@@ -28,12 +29,15 @@ void GameManager::ToggleQuitGameUI(bool _state) {
     StartSequence(CloseQuitGameUICorou());
     return;
   }
-  // On the main menu the back key asks whether to quit and on the level-up screen it closes
-  // the screen; the other scene states, and none at all during start-up, leave it unanswered.
+  // On the main menu the back key asks whether to quit, on the level-up screen it closes the
+  // screen and on the settings panel it closes the panel; the other scene states, and none at
+  // all during start-up, leave it unanswered.
   if (currentScene == "MAINMENU") {
     if (quitGamePanel) quitGamePanel->SetActive(true);
   } else if (currentScene == "LEVEL") {
     CloseLevelUpSequenceUI();
+  } else if (currentScene == "SETTINGS") {
+    if (AudioManager::instance) AudioManager::instance->ToggleAudioUI(false);
   }
 }
 

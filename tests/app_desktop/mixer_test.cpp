@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "content/procedural/music.h"
 
 namespace engine::desktop {
 namespace {
@@ -147,6 +150,62 @@ TEST(Mixer, StoppedVoicesAreSilent) {
 }
 
 // ---- The voice table -------------------------------------------------------------------------
+
+TEST(Mixer, AVolumeChangeGlidesOverAFewMillisecondsInsteadOfJumping) {
+  std::vector<Voice> voices{Playing(Clip(std::vector<float>(48000, 0.5f)), 1.0f, true)};
+  MixLeft(voices, 64);
+  voices[0].volume = 0.0f;
+  const std::vector<float> left = MixLeft(voices, 480);
+  const auto glideFrames = static_cast<std::size_t>(kVolumeGlideSeconds * 48000);
+  float largestStep = 0.0f;
+  for (std::size_t i = 1; i < left.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(left[i] - left[i - 1]));
+  EXPECT_LT(largestStep, 0.5f / static_cast<float>(glideFrames) * 1.01f) << "no jump";
+  EXPECT_GT(left[glideFrames / 2], 0.1f) << "still on its way down half-way";
+  EXPECT_NEAR(left[glideFrames + 1], 0.0f, 1e-6f) << "silent once the glide is over";
+  EXPECT_NEAR(left.back(), 0.0f, 1e-6f);
+}
+
+TEST(VoiceTable, ANewVoiceInAReusedSlotStartsAtItsOwnVolume) {
+  VoiceTable table(1);
+  const VoiceId first = table.Play(Clip(std::vector<float>(64, 0.5f)), 0.0f, true);
+  std::vector<float> out(8, 0.0f);
+  table.Mix(out, 48000);
+  table.Stop(first);
+  table.Play(Clip(std::vector<float>(64, 0.5f)), 1.0f, true);
+  table.Mix(out, 48000);
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+}
+
+TEST(Mixer, TheMenuMusicRunsOverItsLoopPointWithoutAClickOrASilence) {
+  const SharedClip music =
+      std::make_shared<const AudioClip>(content::procedural::MenuMusic());
+  constexpr int kRate = 48000;
+  std::vector<Voice> voices{Playing(music, 1.0f, true)};
+  // Start a second before the loop point, so the two-second window holds it in the middle.
+  const double clipFrames = static_cast<double>(music->samples.size());
+  voices[0].position = clipFrames - music->sampleRate;
+  std::vector<float> out(static_cast<std::size_t>(2 * kRate) * 2, 0.0f);
+  MixVoices(voices, out, kRate, 1.0f);
+
+  double sum = 0.0;
+  float largestJump = 0.0f;
+  for (std::size_t i = 2; i < out.size(); i += 2) {
+    sum += static_cast<double>(out[i]) * out[i];
+    largestJump = std::max(largestJump, std::abs(out[i] - out[i - 2]));
+  }
+  const double rms = std::sqrt(sum / (static_cast<double>(out.size()) / 2.0));
+  EXPECT_GT(rms, 0.03) << "the music is heard";
+  // Around the loop point itself nothing jumps more than the music does anywhere else.
+  const std::size_t loopAt = static_cast<std::size_t>(kRate) * 2;
+  float jumpAtLoop = 0.0f;
+  for (std::size_t i = loopAt - 200; i < loopAt + 200; i += 2)
+    jumpAtLoop = std::max(jumpAtLoop, std::abs(out[i] - out[i - 2]));
+  constexpr float kClickThreshold = 0.1f;
+  EXPECT_LT(jumpAtLoop, kClickThreshold);
+  EXPECT_LE(jumpAtLoop, largestJump);
+  EXPECT_TRUE(voices[0].playing);
+}
 
 TEST(VoiceTable, PlayStopAndVolumeByVoiceId) {
   VoiceTable table(4);

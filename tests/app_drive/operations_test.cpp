@@ -136,3 +136,37 @@ TEST_F(DriveTest, TheStartButtonsHandlerStartsAMatchLikeItsClick) {
 
 }  // namespace
 }  // namespace drivetest
+
+namespace drivetest {
+namespace {
+
+TEST_F(DriveTest, ScriptsReadAndSetTheSoundSwitchesAndSeeWhatEachPlayerHolds) {
+  EXPECT_EQ(Run("wait 2"), "ok");
+  EXPECT_EQ(Value("call /AudioManager/BGM AudioSource clipName"), "menu_music");
+  EXPECT_EQ(Value("call /AudioManager/BGM AudioSource isPlaying"), "true");
+  EXPECT_EQ(Value("get /AudioManager/BGM AudioSource volume"), "1");
+  EXPECT_EQ(Value("call /AudioManager AudioManager GetSoundToggle"), "true");
+
+  EXPECT_EQ(Run("click /MainMenuCanvas/SettingsButton"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "SETTINGS");
+  EXPECT_EQ(Run("call /SettingsPanel/Dialog/Music/Switch Toggle SetIsOn false"), "ok");
+  EXPECT_EQ(Value("get /AudioManager/BGM AudioSource volume"), "0");
+  EXPECT_EQ(Value("call /AudioManager AudioManager GetMusicToggle"), "false");
+  EXPECT_EQ(Run("call /AudioManager AudioManager ToggleAudioUI false"), "ok");
+  EXPECT_EQ(Run("wait 1"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "MAINMENU");
+  EXPECT_EQ(Value("prefs get audio"), "1,0");
+}
+
+TEST_F(DriveTest, ScriptsAskTheAdvertBridgeAndReadItsAnswers) {
+  EXPECT_EQ(Run("wait 1"), "ok");
+  EXPECT_EQ(Value("call /AdsController AdsController Sdk.getChannel"), "NO");
+  EXPECT_EQ(Run("call /AdsController AdsController Sdk.showVideo"), "ok");
+  EXPECT_EQ(Run("call /AdsController AdsController Sdk.showInter"), "ok");
+  EXPECT_EQ(Value("call /AdsController AdsController Sdk.answers"),
+            "Sdk.showVideo:SUCC,Sdk.showInter:ERROR");
+  EXPECT_EQ(Value("call /AdsController AdsController Sdk.answers"), "none");
+}
+
+}  // namespace
+}  // namespace drivetest

@@ -9,6 +9,7 @@
 
 #include "content/procedural/music.h"
 #include "content/procedural/sound_effects.h"
+#include "content/procedural/sound_library.h"
 
 namespace content::procedural {
 namespace {
@@ -96,8 +97,29 @@ const std::vector<ClipCase>& AllClips() {
       {"go", Go, 0.3, 1.2},
       {"win", Win, 1.0, 4.0},
       {"lose", Lose, 1.0, 4.0},
-      {"menu_music", MenuMusic, 8.0, 16.0},
-      {"match_music", MatchMusic, 8.0, 16.0},
+      {"camera_intro", CameraIntro, 0.5, 2.0},
+      {"play_button", PlayButton, 0.1, 0.6},
+      {"close_button", CloseButton, 0.05, 0.5},
+      {"mushroom_bump", MushroomBump, 0.2, 0.8},
+      {"grow", Grow, 0.3, 1.2},
+      {"coin_jingle", CoinJingle, 0.3, 1.5},
+      {"pop", Pop, 0.05, 0.4},
+      {"notice", Notice, 0.2, 1.0},
+      {"sparkle", Sparkle, 0.3, 1.5},
+      {"swish", Swish, 0.1, 0.5},
+      {"cash_register", CashRegister, 0.4, 1.5},
+      {"rattle", Rattle, 0.2, 1.0},
+      {"lid_pop", LidPop, 0.3, 1.5},
+      {"double_reward", DoubleReward, 0.5, 2.0},
+      {"explosion", Explosion, 0.3, 1.5},
+      {"bump_high", [] { return BumpAt(1.25f, "bump_high"); }, 0.1, 0.5},
+      {"click_high", [] { return ClickAt(2400.0f, "click_high"); }, 0.01, 0.1},
+      {"menu_music", MenuMusic, 30.0, 60.0},
+      {"map_music_0", [] { return MapMusic(0); }, 30.0, 60.0},
+      {"map_music_1", [] { return MapMusic(1); }, 30.0, 60.0},
+      {"map_music_2", [] { return MapMusic(2); }, 30.0, 60.0},
+      {"map_music_3", [] { return MapMusic(3); }, 30.0, 60.0},
+      {"map_music_4", [] { return MapMusic(4); }, 30.0, 60.0},
   };
   return clips;
 }
@@ -126,6 +148,28 @@ TEST(Sounds, CoinStepsUp) {
   EXPECT_GT(CrossingRate(coin, 0.1, 0.2), CrossingRate(coin, 0.005, 0.07) * 1.2);
 }
 
+TEST(Sounds, GrowRisesAndThePitchedVariantsDiffer) {
+  const engine::AudioClip grow = Grow();
+  EXPECT_GT(CrossingRate(grow, 0.4, 0.55), 1.5 * CrossingRate(grow, 0.03, 0.15));
+  EXPECT_GT(CrossingRate(BumpAt(1.25f, "b"), 0.0, 0.1), CrossingRate(Bump(), 0.0, 0.1));
+}
+
+TEST(Sounds, EveryNamedSoundOfTheLibraryIsMadeUnderItsName) {
+  for (const std::string& name : SoundNames()) {
+    const engine::SharedClip named = MakeSound(name, false);
+    ASSERT_NE(named, nullptr) << name;
+    EXPECT_EQ(named->name, name);
+    EXPECT_TRUE(named->samples.empty()) << "not rendered when not asked to";
+  }
+  const engine::SharedClip pop = MakeSound("pop", true);
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->name, "pop");
+  EXPECT_FALSE(pop->samples.empty());
+  EXPECT_EQ(MakeSound("pop", true), pop) << "made once per run";
+  EXPECT_EQ(MakeSound("no_such_sound", true), nullptr);
+  EXPECT_FALSE(HasSound("no_such_sound"));
+}
+
 TEST(Sounds, GoIsHigherAndLongerThanTheCountdownTick) {
   EXPECT_GT(Go().Length(), CountdownTick().Length());
   // The tick is an A5; Go has an A6 on top.
@@ -151,8 +195,12 @@ TEST_P(MusicLoops, PlayThroughoutWithoutSilences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, MusicLoops,
-                         ::testing::Values(ClipCase{"menu", MenuMusic, 8.0, 16.0},
-                                           ClipCase{"match", MatchMusic, 8.0, 16.0}),
+                         ::testing::Values(ClipCase{"menu", MenuMusic, 30.0, 60.0},
+                                           ClipCase{"map0", [] { return MapMusic(0); }, 30.0, 60.0},
+                                           ClipCase{"map1", [] { return MapMusic(1); }, 30.0, 60.0},
+                                           ClipCase{"map2", [] { return MapMusic(2); }, 30.0, 60.0},
+                                           ClipCase{"map3", [] { return MapMusic(3); }, 30.0, 60.0},
+                                           ClipCase{"map4", [] { return MapMusic(4); }, 30.0, 60.0}),
                          [](const auto& test) { return test.param.label; });
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/scene.h"
+#include "sdk/ads_controller.h"
+#include "sdk/analytics_manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -21,7 +24,8 @@ struct ManagerName {
   }
 };
 
-using Managers = ::testing::Types<GameManager, CatManager>;
+using Managers =
+    ::testing::Types<GameManager, CatManager, AudioManager, AnalyticsManager, AdsController>;
 TYPED_TEST_SUITE(OneManager, Managers, ManagerName);
 
 TYPED_TEST(OneManager, ASecondCopyRemovesItsOwnObjectAndTheFirstStaysRegistered) {

@@ -52,21 +52,6 @@ TEST_F(SdkComponents, AnalyticsFlushesWhatItHoldsWhenItGoesAway) {
   EXPECT_EQ(analytics().flushed.size(), 1u);
 }
 
-TEST_F(SdkComponents, ASecondAnalyticsOrAdsControllerRemovesItsOwnObject) {
-  auto& firstAnalytics = scene().CreateGameObject("A1").AddComponent<AnalyticsManager>();
-  auto& firstAds = scene().CreateGameObject("C1").AddComponent<AdsController>();
-  engine::GameObject& second = scene().CreateGameObject("Second");
-  second.AddComponent<AnalyticsManager>();
-  engine::GameObject& third = scene().CreateGameObject("Third");
-  third.AddComponent<AdsController>();
-  runner().Step();
-  EXPECT_EQ(AnalyticsManager::instance.get(), &firstAnalytics);
-  EXPECT_EQ(AdsController::instance.get(), &firstAds);
-  EXPECT_EQ(scene().FindPath("/Second"), nullptr);
-  EXPECT_EQ(scene().FindPath("/Third"), nullptr);
-  EXPECT_NE(scene().FindPath("/A1"), nullptr);
-}
-
 TEST_F(SdkComponents, ShowingAdsThroughTheControllerOnlyGivesPointerInputBack) {
   auto& ads = scene().CreateGameObject("Ads").AddComponent<AdsController>();
   auto& input = scene().CreateGameObject("Input").AddComponent<AnalyticsManager>();

@@ -23,7 +23,9 @@ bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
   const std::size_t frames = clip->samples.size() / channels;
   const double length = static_cast<double>(frames);
   const double step = static_cast<double>(clip->sampleRate) / outputRate;
-  const float gain = Sanitize(voice.volume) * master;
+  const float target = Sanitize(voice.volume);
+  float volume = voice.appliedVolume < 0.0f ? target : voice.appliedVolume;
+  const float glideStep = static_cast<float>(1.0 / (kVolumeGlideSeconds * outputRate));
   const float* samples = clip->samples.data();
   double position = voice.position;
   if (position < 0.0 || !std::isfinite(position)) position = 0.0;
@@ -41,6 +43,8 @@ bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
     // The sample after the last is the first when looping and silence otherwise.
     const std::size_t following = index + 1 < frames ? index + 1 : 0;
     const bool hasFollowing = index + 1 < frames || voice.loop;
+    if (volume != target) volume += std::clamp(target - volume, -glideStep, glideStep);
+    const float gain = volume * master;
     for (std::size_t side = 0; side < 2; ++side) {
       const std::size_t channel = channels == 1 ? 0 : side;
       const float a = samples[index * channels + channel];
@@ -49,6 +53,7 @@ bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
     }
     position += step;
   }
+  voice.appliedVolume = volume;
   if (position >= length && !voice.loop) {
     voice.position = length;
     return false;
@@ -94,6 +99,7 @@ VoiceId VoiceTable::Play(SharedClip clip, float volume, bool loop) {
   slot->id = id;
   slot->position = 0.0;
   slot->volume = Sanitize(volume);
+  slot->appliedVolume = -1.0f;  // a new sound starts at its volume, not from the last one
   slot->loop = loop;
   slot->playing = true;
   return id;

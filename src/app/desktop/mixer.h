@@ -17,12 +17,18 @@ struct Voice {
   VoiceId id = kNoVoice;
   double position = 0.0;  // in clip frames, fractional when the rates differ
   float volume = 1.0f;
+  // The volume being applied: it glides to `volume` over kVolumeGlideSeconds, so a change of
+  // volume never jumps (a jump is a click). Below 0 until the voice is first mixed, which
+  // starts it at `volume`.
+  float appliedVolume = -1.0f;
   bool loop = false;
   bool playing = false;
 };
 
+inline constexpr double kVolumeGlideSeconds = 0.005;
+
 // Writes the sum of every playing voice into `stereoOut` (interleaved left/right frames at
-// outputRate): each voice times its volume times masterVolume, mono clips on both sides,
+// outputRate): each voice times its (gliding) volume times masterVolume, mono clips on both sides,
 // clips at other rates resampled linearly. The sum is clamped to -1..1. Looping voices wrap
 // to their start; others stop (playing = false) after their last frame. A voice whose clip is
 // missing or malformed stops at once. Never allocates or frees, so the audio callback can

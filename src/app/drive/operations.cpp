@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/toggle.h"
+#include "sdk/ads_controller.h"
+#include "sdk/sdk.h"
 
 namespace app::drive {
 
@@ -93,6 +96,66 @@ void AddCounterGuards(OperationTable& t) {
           });
 }
 
+// What a player's sound holds and whether it plays.
+void AddAudioSourceOperations(OperationTable& t) {
+  t.Add(engine::AudioSource::kTypeName, "clipName", "()",
+        [](engine::Component& c, const std::vector<std::string>& args) {
+          if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+          const auto& source = static_cast<engine::AudioSource&>(c);
+          return OperationOutcome::Done(source.clip ? source.clip->name : "none");
+        });
+  t.Add("isPlaying", &engine::AudioSource::isPlaying);
+}
+
+const char* AdStateName(AdState state) {
+  switch (state) {
+    case AdState::ERROR: return "ERROR";
+    case AdState::SUCC: return "SUCC";
+    case AdState::SHOW: return "SHOW";
+    case AdState::CLOSE: return "CLOSE";
+    case AdState::CLICK: return "CLICK";
+  }
+  return "?";
+}
+
+// The advert bridge, for scripts: a request as a game screen would make it, and the answers
+// the requests made this way have had so far (read, then forgotten).
+void AddSdkOperations(OperationTable& t) {
+  static std::vector<std::string> answers;
+  using Request = void (*)(AdResultCallback);
+  const std::pair<const char*, Request> requests[] = {{"Sdk.showVideo", &Sdk::showVideo},
+                                                      {"Sdk.showInter", &Sdk::showInter},
+                                                      {"Sdk.showInterVideo", &Sdk::showInterVideo},
+                                                      {"Sdk.showBanner", &Sdk::showBanner}};
+  for (const auto& [name, request] : requests) {
+    t.Add(AdsController::kTypeName, name, "()",
+          [request, name = std::string(name)](engine::Component&, const std::vector<std::string>& args) {
+            if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+            request([name](AdState state) { answers.push_back(name + ":" + AdStateName(state)); });
+            return OperationOutcome::Done();
+          });
+  }
+  t.Add(AdsController::kTypeName, "Sdk.answers", "()",
+        [](engine::Component&, const std::vector<std::string>& args) {
+          if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+          std::string joined;
+          for (const std::string& a : answers) joined += (joined.empty() ? "" : ",") + a;
+          answers.clear();
+          return OperationOutcome::Done(joined.empty() ? "none" : joined);
+        });
+  t.Add(AdsController::kTypeName, "Sdk.getChannel", "()",
+        [](engine::Component&, const std::vector<std::string>& args) {
+          if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+          switch (Sdk::getChannel()) {
+            case Channel::MI: return OperationOutcome::Done("MI");
+            case Channel::OPPO: return OperationOutcome::Done("OPPO");
+            case Channel::VIVO: return OperationOutcome::Done("VIVO");
+            case Channel::NO: break;
+          }
+          return OperationOutcome::Done("NO");
+        });
+}
+
 }  // namespace
 
 void AddGameOperations(OperationTable& table) {
@@ -108,6 +171,9 @@ void AddGameOperations(OperationTable& table) {
   AddProgressionOperations<GameManager>(table);
   AddCatManagerOperations(table);
   AddCounterGuards(table);
+  AddAudioManagerOperations(table);
+  AddAudioSourceOperations(table);
+  AddSdkOperations(table);
 }
 
 }  // namespace app::drive

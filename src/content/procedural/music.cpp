@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/procedural/random.h"
 #include "content/procedural/synth.h"
 
 namespace content::procedural {
@@ -162,21 +163,72 @@ engine::AudioClip Render(const Song& song, std::uint64_t seed) {
   return mix.Finish(song.name, 0.8f, 0.005);
 }
 
+// A melody over `bars` for one section: `rhythm` holds 8 eighth notes per bar ('x' a new
+// note, '-' the note held on, '.' a rest), pitches walk the chord's tones an octave or two
+// above the bass by small steps, and the section's last note lands on the chord's root.
+std::vector<int> WalkedMelody(const std::vector<Bar>& bars, const std::string& rhythm,
+                              std::uint64_t seed, int lift) {
+  Random random(seed);
+  std::vector<int> melody;
+  int degree = 3;
+  for (std::size_t b = 0; b < bars.size(); ++b) {
+    const Bar& bar = bars[b];
+    const int third = bar.minor ? 3 : 4;
+    const int tones[] = {0, third, 7, 12, 12 + third, 19, 24};
+    const int base = bar.root + lift;
+    for (std::size_t s = 0; s < 8; ++s) {
+      const char c = rhythm[(b * 8 + s) % rhythm.size()];
+      const bool last = b + 1 == bars.size() && s == 6;
+      if (last) {
+        melody.push_back(base + 12);
+      } else if (c == 'x') {
+        degree += static_cast<int>(random.Range(-2.0f, 3.0f));
+        degree = std::clamp(degree, 1, 6);
+        melody.push_back(base + tones[degree]);
+      } else if (c == '-' || (b + 1 == bars.size() && s == 7)) {
+        melody.push_back(b + 1 == bars.size() && s == 7 ? kRest : kHold);
+      } else {
+        melody.push_back(kRest);
+      }
+    }
+  }
+  return melody;
+}
+
+// Sections played one after another: their bars and melodies joined, so the whole clip is
+// one loop of several phrases.
+void Arrange(Song& song, const std::vector<const Song*>& sections) {
+  song.bars.clear();
+  song.melody.clear();
+  for (const Song* section : sections) {
+    song.bars.insert(song.bars.end(), section->bars.begin(), section->bars.end());
+    song.melody.insert(song.melody.end(), section->melody.begin(), section->melody.end());
+  }
+}
+
 }  // namespace
 
 engine::AudioClip MenuMusic() {
+  Song verse;
+  verse.bars = {{48, false}, {45, true}, {41, false}, {43, false}};  // C Am F G
+  verse.melody = {76, 79, 84, 79, 81, 79, 76, kHold,                 //
+                  72, 76, 81, 76, 79, 76, 72, kHold,                 //
+                  69, 72, 77, 81, 79, 77, 72, 74,                    //
+                  71, 74, 79, 77, 76, 74, 71, kRest};
+  Song bridge;
+  bridge.bars = {{41, false}, {43, false}, {40, true}, {45, true},  // F G Em Am
+                 {41, false}, {43, false}, {48, false}, {43, false}};
+  bridge.melody = WalkedMelody(bridge.bars, "x-x.x-x.x.x.x-x.", 21, 24);
+
   Song song;
   song.name = "menu_music";
   song.beatsPerMinute = 100.0;
-  song.bars = {{48, false}, {45, true}, {41, false}, {43, false}};  // C Am F G
-  song.melody = {76, 79, 84, 79, 81, 79, 76, kHold,                 //
-                 72, 76, 81, 76, 79, 76, 72, kHold,                 //
-                 69, 72, 77, 81, 79, 77, 72, 74,                    //
-                 71, 74, 79, 77, 76, 74, 71, kRest};
+  Arrange(song, {&verse, &verse, &bridge, &verse});  // 20 bars: 48 s
   song.bass = "R.....R.5...O.5.";
   song.kick = "x.......x.......";
   song.snare = "....x.......x...";
   song.hats = "x.x.x.x.x.x.x.o.";
+  song.lastBarSnare = "....x.......x.xx";
   song.leadGain = 0.28f;
   song.bassGain = 0.42f;
   song.arpGain = 0.06f;
@@ -186,32 +238,84 @@ engine::AudioClip MenuMusic() {
   return Render(song, 3);
 }
 
-engine::AudioClip MatchMusic() {
+namespace {
+
+// One arena's character: its tempo, its chords and the feel of its drums and tune.
+struct MapStyle {
+  const char* name;
+  double beatsPerMinute;
+  std::vector<Bar> verse;   // 4 bars
+  std::vector<Bar> chorus;  // 4 bars
+  const char* verseRhythm;
+  const char* chorusRhythm;
+  const char* bass;
+  const char* kick;
+  const char* hats;
+};
+
+const std::vector<MapStyle>& MapStyles() {
+  static const std::vector<MapStyle> styles = {
+      {"map_music_0", 150.0, {{45, true}, {41, false}, {48, false}, {43, false}},
+       {{41, false}, {43, false}, {45, true}, {45, true}}, "x.xxx.xxx.x.x-x.",
+       "x-x-x.xxx-x-xxx.", "R.O.R.O.R.O.R.5.", "x...x...x...x...", "x.xxx.xxx.xxx.xo"},
+      {"map_music_1", 132.0, {{48, false}, {43, false}, {45, true}, {41, false}},
+       {{41, false}, {48, false}, {43, false}, {43, false}}, "x.x.xx.xx-x.xx..",
+       "xx.xxx.xx-x-x...", "R..5R..5R..OR.5.", "x..x..x.x..x..x.", "x.x.x.x.x.x.x.xo"},
+      {"map_music_2", 160.0, {{40, true}, {48, false}, {43, false}, {50, false}},
+       {{45, true}, {40, true}, {48, false}, {47, false}}, "xxx.xxx.x-x-xxx.",
+       "x.x.x.x.xxxxx-x.", "RORORORORORORO5O", "x.x.x.x.x.x.x.x.", "xxxxxxxxxxxxxxxo"},
+      {"map_music_3", 120.0, {{50, false}, {47, true}, {43, false}, {45, false}},
+       {{43, false}, {45, false}, {50, false}, {50, false}}, "x-.xx-.xx.x.x-..",
+       "x.xx.xx.x-x-x...", "R...5...R...5.O.", "x.....x.x.......", "x.xxx.xxx.xxx.xx"},
+      {"map_music_4", 140.0, {{43, false}, {40, true}, {48, false}, {50, false}},
+       {{48, false}, {50, false}, {43, false}, {43, false}}, "x.x.xxx.x.x.xx-.",
+       "xx-xx-x.xx-xx-x.", "R.R.5.O.R.R.5.O.", "x...x...x...x.x.", "x.xox.xox.xox.xo"},
+  };
+  return styles;
+}
+
+}  // namespace
+
+int MapMusicCount() { return static_cast<int>(MapStyles().size()); }
+
+engine::AudioClip MapMusic(int mapIndex) {
+  const auto& styles = MapStyles();
+  const MapStyle& style =
+      styles[static_cast<std::size_t>(std::clamp(mapIndex, 0, MapMusicCount() - 1))];
+  const auto seed = static_cast<std::uint64_t>(mapIndex) * 97 + 11;
+  Song verse;
+  verse.bars = style.verse;
+  verse.melody = WalkedMelody(verse.bars, style.verseRhythm, seed, 24);
+  Song chorus;
+  chorus.bars = style.chorus;
+  chorus.melody = WalkedMelody(chorus.bars, style.chorusRhythm, seed + 5, 24);
+  Song answer;
+  answer.bars = style.verse;
+  answer.melody = WalkedMelody(answer.bars, style.verseRhythm, seed + 9, 24);
+
   Song song;
-  song.name = "match_music";
-  song.beatsPerMinute = 150.0;
-  song.bars = {{45, true}, {41, false}, {48, false}, {43, false},  // Am F C G
-               {45, true}, {41, false}, {48, false}, {43, false}};
-  song.melody = {69, 72,    76,    81,    79, 76,    72, 76,     //
-                 77, 76,    72,    69,    72, 76,    77, 79,     //
-                 76, 79,    84,    79,    76, 79,    84, 86,     //
-                 83, 81,    79,    74,    79, 81,    83, kHold,  //
-                 81, kHold, kHold, 76,    84, kHold, 83, 81,     //
-                 81, kHold, 79,    77,    76, kHold, 72, kHold,  //
-                 79, kHold, 76,    79,    84, kHold, 86, 88,     //
-                 86, kHold, 83,    kHold, 79, 81,    83, kRest};
-  song.bass = "R.O.R.O.R.O.R.5.";
-  song.kick = "x...x...x...x...";
+  song.name = style.name;
+  song.beatsPerMinute = style.beatsPerMinute;
+  // Enough phrases for at least half a minute before the loop comes round.
+  const double barSeconds = 240.0 / style.beatsPerMinute;
+  std::vector<const Song*> order = {&verse, &verse, &chorus, &answer};
+  while (static_cast<double>(order.size() * 4) * barSeconds < 32.0) {
+    order.push_back(&chorus);
+    order.push_back(&answer);
+  }
+  Arrange(song, order);
+  song.bass = style.bass;
+  song.kick = style.kick;
   song.snare = "....x.......x...";
   song.lastBarSnare = "....x.......xxxx";
-  song.hats = "x.xxx.xxx.xxx.xo";
+  song.hats = style.hats;
   song.leadGain = 0.26f;
   song.bassGain = 0.4f;
   song.arpGain = 0.07f;
   song.kickGain = 0.55f;
   song.snareGain = 0.2f;
   song.hatGain = 0.05f;
-  return Render(song, 5);
+  return Render(song, 5 + static_cast<std::uint64_t>(mapIndex));
 }
 
 }  // namespace content::procedural

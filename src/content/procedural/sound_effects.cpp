@@ -1,6 +1,7 @@
 #include "content/procedural/sound_effects.h"
 
 #include <cmath>
+#include <string>
 #include <glm/gtc/constants.hpp>
 #include <vector>
 
@@ -73,6 +74,17 @@ std::vector<float> Boing(float from, float to, double seconds) {
   return out;
 }
 
+// A sine that leaps up in pitch as it dies away: a cork, a bubble, a panel popping in.
+std::vector<float> PopUp(float from, float to, double seconds, double decay) {
+  std::vector<float> out(SamplesFor(seconds));
+  Oscillator sine(Wave::kSine);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = Time(i);
+    out[i] = sine.Next(Glide(t, from, to, seconds * 0.4)) * Pluck(t, 0.001, decay);
+  }
+  return out;
+}
+
 // A short melodic phrase: (midi note, start beat, length in beats).
 struct PhraseNote {
   int note;
@@ -100,11 +112,13 @@ void Play(Mix& mix, const std::vector<PhraseNote>& phrase, double beatSeconds, W
 
 }  // namespace
 
-engine::AudioClip Bump() {
+engine::AudioClip Bump() { return BumpAt(1.0f, "bump"); }
+
+engine::AudioClip BumpAt(float pitch, std::string name) {
   Mix mix(0.3);
-  mix.Add(Boing(230.0f, 105.0f, 0.3), 0, 1.0f);
-  mix.Add(NoiseBurst(0.06, 60.0f, 500.0f, 0.015, 3), 0, 0.6f);
-  return mix.Finish("bump", 0.85f);
+  mix.Add(Boing(230.0f * pitch, 105.0f * pitch, 0.3), 0, 1.0f);
+  mix.Add(NoiseBurst(0.06, 60.0f, 500.0f * pitch, 0.015, 3), 0, 0.6f);
+  return mix.Finish(std::move(name), 0.85f);
 }
 
 engine::AudioClip CriticalHit() {
@@ -169,12 +183,14 @@ engine::AudioClip Fall() {
   return mix.Finish("fall", 0.6f);
 }
 
-engine::AudioClip Click() {
+engine::AudioClip Click() { return ClickAt(1800.0f, "click"); }
+
+engine::AudioClip ClickAt(float frequency, std::string name) {
   Mix mix(0.05);
-  mix.Add(Tone(Wave::kSquare, 1800.0f, 0.05, 0.0005, 0.008), 0, 1.0f);
+  mix.Add(Tone(Wave::kSquare, frequency, 0.05, 0.0005, 0.008), 0, 1.0f);
   mix.Add(NoiseBurst(0.02, 2000.0f, 10000.0f, 0.004, 2), 0, 0.3f);
   // A click is over in a few milliseconds, so its fade must be shorter still.
-  return mix.Finish("click", 0.5f, 0.0005);
+  return mix.Finish(std::move(name), 0.5f, 0.0005);
 }
 
 engine::AudioClip Coin() {
@@ -255,6 +271,146 @@ engine::AudioClip Lose() {
   }
   mix.Add(last, SamplesFor(1.2), 0.9f);
   return mix.Finish("lose", 0.75f);
+}
+
+engine::AudioClip CameraIntro() {
+  Mix mix(1.1);
+  const double beat = 0.1;
+  Play(mix, {{67, 0, 1}, {71, 1, 1}, {74, 2, 1}, {79, 3, 6}}, beat, Wave::kSquare, 0.25f, 0.45f,
+       0.25, true);
+  Play(mix, {{43, 0, 3}, {55, 3, 6}}, beat, Wave::kTriangle, 0.5f, 0.6f, 0.4, false);
+  mix.Add(NoiseBurst(0.5, 4000.0f, 14000.0f, 0.15, 13), SamplesFor(3 * beat), 0.12f);
+  return mix.Finish("camera_intro", 0.8f);
+}
+
+engine::AudioClip PlayButton() {
+  Mix mix(0.35);
+  const double beat = 0.07;
+  Play(mix, {{79, 0, 1}, {86, 1, 3}}, beat, Wave::kSquare, 0.25f, 0.6f, 0.1, false);
+  return mix.Finish("play_button", 0.6f);
+}
+
+engine::AudioClip CloseButton() {
+  Mix mix(0.2);
+  const double beat = 0.06;
+  Play(mix, {{84, 0, 1}, {77, 1, 2}}, beat, Wave::kSquare, 0.5f, 0.5f, 0.05, false);
+  return mix.Finish("close_button", 0.5f);
+}
+
+engine::AudioClip MushroomBump() {
+  Mix mix(0.45);
+  // A springier, higher boing than two rings: the bumper gives a lot back.
+  mix.Add(Boing(420.0f, 620.0f, 0.4), 0, 1.0f);
+  mix.Add(Tone(Wave::kTriangle, 880.0f, 0.3, 0.002, 0.08), SamplesFor(0.02), 0.25f);
+  return mix.Finish("mushroom_bump", 0.8f);
+}
+
+engine::AudioClip Grow() {
+  constexpr double kLength = 0.7;
+  Mix mix(kLength);
+  std::vector<float> rise(SamplesFor(kLength));
+  Oscillator square(Wave::kSquare, 0.25f);
+  Oscillator lfo(Wave::kSine);
+  for (std::size_t i = 0; i < rise.size(); ++i) {
+    const double t = Time(i);
+    // A rising sweep with a fast wobble, like something inflating.
+    const float pitch = Glide(t, 220.0f, 990.0f, kLength) * (1.0f + 0.04f * lfo.Next(18.0f));
+    rise[i] = square.Next(pitch) * Envelope(t, 0.02, kLength, 0.12);
+  }
+  mix.Add(rise, 0, 0.8f);
+  mix.Add(Tone(Wave::kTriangle, NoteFrequency(88), 0.3, 0.002, 0.1), SamplesFor(0.45), 0.35f);
+  return mix.Finish("grow", 0.75f);
+}
+
+engine::AudioClip CoinJingle() {
+  Mix mix(0.9);
+  const double beat = 0.06;
+  Play(mix, {{83, 0, 1}, {88, 1, 1}, {83, 2, 1}, {88, 3, 1}, {95, 4, 6}}, beat, Wave::kSquare,
+       0.25f, 0.5f, 0.12, false);
+  mix.Add(NoiseBurst(0.4, 6000.0f, 16000.0f, 0.1, 17), SamplesFor(4 * beat), 0.1f);
+  return mix.Finish("coin_jingle", 0.7f);
+}
+
+engine::AudioClip Pop() {
+  Mix mix(0.15);
+  mix.Add(PopUp(300.0f, 1200.0f, 0.15, 0.04), 0, 1.0f);
+  return mix.Finish("pop", 0.7f);
+}
+
+engine::AudioClip Notice() {
+  Mix mix(0.6);
+  const double beat = 0.11;
+  Play(mix, {{81, 0, 1}, {88, 1, 4}}, beat, Wave::kTriangle, 0.5f, 0.7f, 0.2, false);
+  Play(mix, {{93, 1, 3}}, beat, Wave::kSquare, 0.125f, 0.12f, 0.15, false);
+  return mix.Finish("notice", 0.65f);
+}
+
+engine::AudioClip Sparkle() {
+  Mix mix(0.9);
+  Random random(23);
+  for (int n = 0; n < 7; ++n) {
+    const int note = 88 + static_cast<int>(random.Range(0.0f, 12.0f));
+    mix.Add(Tone(Wave::kTriangle, NoteFrequency(note), 0.25, 0.001, 0.06),
+            SamplesFor(0.08 * n), 0.5f);
+  }
+  return mix.Finish("sparkle", 0.6f);
+}
+
+engine::AudioClip Swish() {
+  Mix mix(0.22);
+  std::vector<float> air(SamplesFor(0.22));
+  Oscillator noise(Wave::kNoise, 0.5f, 29);
+  LowPass low;
+  for (std::size_t i = 0; i < air.size(); ++i) {
+    const double t = Time(i);
+    const float cutoff = Glide(t, 800.0f, 6000.0f, 0.12);
+    air[i] = low.Next(noise.Next(synth::kSampleRate * 0.5f), cutoff) * Envelope(t, 0.04, 0.22, 0.12);
+  }
+  mix.Add(air, 0, 1.0f);
+  mix.Add(Tone(Wave::kSquare, 2400.0f, 0.03, 0.0005, 0.006), SamplesFor(0.15), 0.25f);
+  return mix.Finish("swish", 0.55f);
+}
+
+engine::AudioClip CashRegister() {
+  Mix mix(1.0);
+  mix.Add(NoiseBurst(0.08, 1500.0f, 9000.0f, 0.02, 31), 0, 0.6f);
+  const double beat = 0.07;
+  Play(mix, {{84, 1, 1}, {88, 2, 1}, {91, 3, 1}, {96, 4, 7}}, beat, Wave::kSquare, 0.25f, 0.45f,
+       0.2, false);
+  Play(mix, {{48, 4, 7}}, beat, Wave::kTriangle, 0.5f, 0.5f, 0.3, false);
+  return mix.Finish("cash_register", 0.75f);
+}
+
+engine::AudioClip Rattle() {
+  Mix mix(0.5);
+  for (int n = 0; n < 5; ++n)
+    mix.Add(NoiseBurst(0.05, 300.0f, 3000.0f, 0.012, 37 + static_cast<std::uint64_t>(n)),
+            SamplesFor(0.09 * n), 0.8f);
+  mix.Add(Boing(160.0f, 120.0f, 0.45), 0, 0.3f);
+  return mix.Finish("rattle", 0.6f);
+}
+
+engine::AudioClip LidPop() {
+  Mix mix(0.9);
+  mix.Add(PopUp(180.0f, 700.0f, 0.12, 0.03), 0, 1.0f);
+  Play(mix, {{84, 1, 1}, {91, 2, 1}, {96, 3, 5}}, 0.07, Wave::kTriangle, 0.5f, 0.5f, 0.15, true);
+  return mix.Finish("lid_pop", 0.7f);
+}
+
+engine::AudioClip DoubleReward() {
+  Mix mix(1.2);
+  const double beat = 0.08;
+  Play(mix, {{76, 0, 1}, {79, 1, 1}, {84, 2, 2}, {76, 4, 1}, {79, 5, 1}, {84, 6, 1}, {88, 7, 6}},
+       beat, Wave::kSquare, 0.25f, 0.45f, 0.15, false);
+  Play(mix, {{48, 0, 4}, {55, 4, 9}}, beat, Wave::kTriangle, 0.5f, 0.55f, 0.3, false);
+  return mix.Finish("double_reward", 0.75f);
+}
+
+engine::AudioClip Explosion() {
+  Mix mix(0.9);
+  mix.Add(NoiseBurst(0.9, 40.0f, 2500.0f, 0.2, 41), 0, 1.0f);
+  mix.Add(Boing(120.0f, 40.0f, 0.6), 0, 0.7f);
+  return mix.Finish("explosion", 0.85f);
 }
 
 }  // namespace content::procedural

@@ -1,0 +1,22 @@
+#pragma once
+// The audio manager's object: its four players and the listener, the clips the content names,
+// and the settings panel (sound and music switches, the version line, the publisher's lines)
+// opened by a gear button on the main menu. Test scenes build it through here too.
+#include "content/content_data.h"
+#include "platform/core/scene.h"
+
+class AudioManager;
+
+namespace content {
+
+struct AudioBuildOptions {
+  // Synthesise the clips; without, each clip carries only its name (nothing will play them).
+  bool withSounds = true;
+  // Where the gear button goes; none: no gear button.
+  engine::GameObject* menuCanvas = nullptr;
+};
+
+AudioManager& BuildAudioManager(engine::Scene& scene, const AudioContent& audio,
+                                const AudioBuildOptions& options);
+
+}  // namespace content
