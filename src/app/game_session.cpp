@@ -6,6 +6,7 @@
 #include "content/main_scene.h"
 #include "core/game_manager.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/sdk/demo_native_sdk.h"
 #include "platform/services/application.h"
 #include "platform/services/install_services.h"
 #include "platform/scene_bridge/scene_bridge.h"
@@ -18,10 +19,12 @@ void OpenSession(const SessionOptions& options) {
   services.inMemoryPrefs = options.inMemoryPrefs;
   services.dataDirectory = options.dataDirectory;
   services.seed = options.seed;
-  // A run that saves nothing keeps its analytics in memory too.
-  if (options.inMemoryPrefs) {
+  if (options.adverts == AdvertChannel::kDemo)
+    services.nativeSdk = std::make_unique<engine::DemoNativeSdk>();
+  // A run that saves nothing keeps its analytics in memory too; switched off, none are kept.
+  if (options.analytics && options.inMemoryPrefs) {
     services.analytics = std::make_unique<engine::InMemoryAnalytics>();
-  } else {
+  } else if (options.analytics) {
     engine::Application::SetDataDirectory(options.dataDirectory);
     services.analytics = std::make_unique<engine::JsonLinesAnalytics>(
         engine::Application::StateDirectory() / "analytics.jsonl");

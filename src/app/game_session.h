@@ -10,10 +10,16 @@
 
 namespace app {
 
+// Where advert requests go: nowhere (no native SDK on the desktop: rewarded actions are granted
+// at once) or the desktop's demo channel, which shows an advert of its own.
+enum class AdvertChannel { kNone, kDemo };
+
 struct SessionOptions {
   std::optional<std::uint64_t> seed;
   std::filesystem::path dataDirectory;  // empty: the user's data directory
   bool inMemoryPrefs = false;           // nothing saved (simulation)
+  AdvertChannel adverts = AdvertChannel::kNone;
+  bool analytics = true;  // the analytics file; off records nothing
 };
 
 // Opens the saved data and seeds the generators. Call once per process run of the game.

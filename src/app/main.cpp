@@ -34,6 +34,16 @@ int main(int argc, char** argv) {
   double headlessSeconds = 2.0;
   int frameStats = 0;
   double frameStatsAfter = 0.0;
+  std::string adverts = "none";
+  bool noAnalytics = false;
+  // The advert channel and analytics, for play and drive alike.
+  auto addServiceOptions = [&adverts, &noAnalytics](CLI::App& c) {
+    c.add_option("--ads", adverts,
+                 "none (default: rewarded actions are granted at once) or demo (a desktop stand-in "
+                 "for the publisher's SDK that shows its own adverts)")
+        ->check(CLI::IsMember({"none", "demo"}));
+    c.add_flag("--no-analytics", noAnalytics, "Record no analytics events");
+  };
   auto* play = cli.add_subcommand("play", "Play the game (the default)");
   for (CLI::App* c : {&cli, play}) {
     app::AddSeedOption(*c, seed, "Seed for a reproducible run");
@@ -53,6 +63,7 @@ int main(int argc, char** argv) {
                   "SECONDS - start counting frames this long after the window opens")
         ->check(app::FiniteNumber())
         ->check(CLI::NonNegativeNumber);
+    addServiceOptions(*c);
   }
   bool driveWindow = false;
   auto* drive = cli.add_subcommand(
@@ -61,6 +72,7 @@ int main(int argc, char** argv) {
   app::AddSeedOption(*drive, seed, "Seed for a reproducible run");
   drive->add_option("--data-dir", dataDir,
                     "Where saved data lives (default: ~/.local/share/ringpaw)");
+  addServiceOptions(*drive);
   app::sim::SimOptions simOptions;
   auto* sim =
       cli.add_subcommand("sim", "Play whole matches headless with an autopilot and sum them up");
@@ -72,6 +84,8 @@ int main(int argc, char** argv) {
     app::drive::DriveOptions options;
     options.session.seed = seed;
     options.session.dataDirectory = dataDir;
+    options.session.adverts = adverts == "demo" ? app::AdvertChannel::kDemo : app::AdvertChannel::kNone;
+    options.session.analytics = !noAnalytics;
     options.window = driveWindow;
     return app::drive::RunDrive(options);
   }
@@ -79,6 +93,8 @@ int main(int argc, char** argv) {
   app::SessionOptions session;
   session.seed = seed;
   session.dataDirectory = dataDir;
+  session.adverts = adverts == "demo" ? app::AdvertChannel::kDemo : app::AdvertChannel::kNone;
+  session.analytics = !noAnalytics;
 
 #ifdef RINGPAW_HAS_DESKTOP
   if (frameStats > 0 && (headless || !HasDisplay())) {

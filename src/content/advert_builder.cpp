@@ -11,6 +11,7 @@ void BuildAdvertManagers(engine::Scene& scene, const ContentData& data) {
   Sdk::SetServiceAddress(data.addresses.customerService);
   scene.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
   scene.CreateGameObject("AdsController").AddComponent<AdsController>();
+  BuildAdvertOverlay(scene);
 }
 
 }  // namespace content

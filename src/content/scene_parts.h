@@ -172,5 +172,7 @@ void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bo
 
 // The analytics manager, the advert controller and the bridge's customer-service address.
 void BuildAdvertManagers(engine::Scene& scene, const ContentData& data);
+// The advert demo's own screens (shown only while the demo channel has an advert up).
+void BuildAdvertOverlay(engine::Scene& scene);
 
 }  // namespace content

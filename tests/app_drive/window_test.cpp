@@ -44,6 +44,29 @@ std::size_t DifferingPixels(const engine::ImageData& a, const engine::ImageData&
   return differing;
 }
 
+// What `ringpaw drive --window EXTRA` answered to the script in dir/script.txt.
+struct DriveRun {
+  std::vector<std::string> answers;
+  bool exitedCleanly = false;
+  std::string log;  // its standard error
+};
+
+DriveRun RunDriveScript(const std::filesystem::path& dir, const std::string& extraArguments) {
+  const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(RINGPAW_EXECUTABLE) +
+                              "' drive --window " + extraArguments + " --seed 3 --data-dir '" +
+                              (dir / "data").string() + "' < '" + (dir / "script.txt").string() +
+                              "' 2> '" + (dir / "stderr.txt").string() + "'";
+  DriveRun run;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  run.answers = ReadLines(pipe);
+  const int status = ::pclose(pipe);
+  run.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream errors(dir / "stderr.txt");
+  run.log.assign(std::istreambuf_iterator<char>(errors), {});
+  return run;
+}
+
 TEST(DriveWindow, ScreenshotsShowTheFrameOnScreenWhenAsked) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("ringpaw-drive-window-" + std::to_string(::getpid()));
@@ -59,18 +82,10 @@ TEST(DriveWindow, ScreenshotsShowTheFrameOnScreenWhenAsked) {
                                     << "wait 2\n"
                                     << "screenshot \"" << match.string() << "\"\n"
                                     << "quit\n";
-  const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(RINGPAW_EXECUTABLE) +
-                              "' drive --window --seed 3 --data-dir '" + (dir / "data").string() +
-                              "' < '" + (dir / "script.txt").string() + "' 2> '" +
-                              (dir / "stderr.txt").string() + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  const std::vector<std::string> answers = ReadLines(pipe);
-  const int status = ::pclose(pipe);
-  std::ifstream errors(dir / "stderr.txt");
-  const std::string log((std::istreambuf_iterator<char>(errors)), {});
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
-  EXPECT_EQ(answers,
+  const DriveRun run = RunDriveScript(dir, "");
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exitedCleanly) << log;
+  EXPECT_EQ(run.answers,
             (std::vector<std::string>{"ok", "ok MAINMENU", "ok", "error usage: screenshot FILE",
                                       "ok", "ok", "ok", "ok"}))
       << log;
@@ -87,6 +102,46 @@ TEST(DriveWindow, ScreenshotsShowTheFrameOnScreenWhenAsked) {
   // The camera has left the menu stage: most of the screen has changed.
   EXPECT_GT(DifferingPixels(*menuImage, *matchImage),
             static_cast<std::size_t>(menuImage->width * menuImage->height) / 4);
+  std::filesystem::remove_all(dir);
+}
+
+// The advert demo's full-screen advert covers the game: most of the frame is its dark backdrop.
+std::size_t DarkPixels(const engine::ImageData& image) {
+  std::size_t dark = 0;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    if (image.rgba[i] < 40 && image.rgba[i + 1] < 40 && image.rgba[i + 2] < 50) ++dark;
+  return dark;
+}
+
+TEST(DriveWindow, TheAdvertDemoShowsItsAdvertOverTheGameAndAnswersWhenItEnds) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("ringpaw-drive-advert-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path advert = dir / "advert.png";
+  // The start-up interstitial comes first; its close button shows after five seconds.
+  std::ofstream(dir / "script.txt") << "wait 6\n"
+                                    << "click /AdvertCanvas/Advert/CloseButton\n"
+                                    << "wait 1\n"
+                                    << "call /AdsController AdsController Sdk.showVideo\n"
+                                    << "wait 1\n"
+                                    << "screenshot " << advert.string() << "\n"
+                                    << "call /AdsController AdsController Sdk.answers\n"
+                                    << "wait 8\n"
+                                    << "call /AdsController AdsController Sdk.answers\n"
+                                    << "quit\n";
+  const DriveRun run = RunDriveScript(dir, "--ads demo");
+  ASSERT_TRUE(run.exitedCleanly) << run.log;
+  EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok", "ok",
+                                               "ok Sdk.showVideo:SHOW",
+                                               "ok", "ok Sdk.showVideo:SUCC,Sdk.showVideo:CLOSE",
+                                               "ok"}))
+      << run.log;
+  std::string error;
+  const auto image = engine::desktop::ReadPng(advert.string(), error);
+  ASSERT_TRUE(image.has_value()) << error;
+  EXPECT_GT(DarkPixels(*image), static_cast<std::size_t>(image->width * image->height) / 2)
+      << "the advert covers the screen";
   std::filesystem::remove_all(dir);
 }
 
