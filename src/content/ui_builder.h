@@ -19,6 +19,7 @@ inline constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
 inline constexpr engine::Color kOrange{1.f, 0.55f, 0.15f, 1.f};
 inline constexpr engine::Color kTeal{0.16f, 0.72f, 0.68f, 1.f};
 inline constexpr engine::Color kGold{1.f, 0.79f, 0.3f, 1.f};
+inline constexpr engine::Color kMutedGrey{0.6f, 0.58f, 0.66f, 1.f};
 
 struct Anchors {
   engine::Vector2 min{0.5f, 0.5f};
@@ -49,12 +50,6 @@ engine::Text& MakeText(engine::Scene& scene, engine::GameObject& parent, const s
 engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent,
                            const std::string& name, const Anchors& anchors,
                            const std::string& label, engine::Color color, int fontSize = 40);
-
-// The menus' palette.
-inline constexpr engine::Color kInk{0.16f, 0.12f, 0.28f, 1.f};
-inline constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
-inline constexpr engine::Color kTeal{0.16f, 0.72f, 0.68f, 1.f};
-inline constexpr engine::Color kMutedGrey{0.6f, 0.58f, 0.66f, 1.f};
 
 engine::SharedImage PanelSprite();
 engine::SharedImage CircleSprite();
