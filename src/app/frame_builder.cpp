@@ -34,10 +34,12 @@ StateLook LookOf(const engine::GameObject& object) {
   return LookOfState(animator->currentState(), engine::Time::time() - animator->stateStartTime());
 }
 
-void AddMeshes(engine::Scene& scene, desktop::View3D& view) {
+// What one camera draws: the meshes, sprites and particle bursts on the layers it sees.
+void AddMeshes(engine::Scene& scene, const engine::Camera& camera, desktop::View3D& view) {
+  auto seen = [&](const engine::Component& c) { return camera.Sees(c.gameObject().layer); };
   for (engine::GameObject* root : scene.rootObjects()) {
     for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>()) {
-      if (!r->enabled || !r->mesh) continue;
+      if (!r->enabled || !r->mesh || !seen(*r)) continue;
       desktop::MeshItem item;
       item.mesh = r->mesh;
       item.model = r->transform().localToWorldMatrix();
@@ -61,7 +63,7 @@ void AddMeshes(engine::Scene& scene, desktop::View3D& view) {
       view.meshes.push_back(std::move(item));
     }
     for (engine::SpriteRenderer* s : root->GetComponentsInChildren<engine::SpriteRenderer>()) {
-      if (!s->enabled) continue;
+      if (!s->enabled || !seen(*s)) continue;
       desktop::SpriteItem item;
       item.image = s->sprite;
       item.position = s->transform().position();
@@ -74,7 +76,7 @@ void AddMeshes(engine::Scene& scene, desktop::View3D& view) {
       view.sprites.push_back(std::move(item));
     }
     for (engine::ParticleSystem* p : root->GetComponentsInChildren<engine::ParticleSystem>()) {
-      if (!p->isPlaying()) continue;
+      if (!p->isPlaying() || !seen(*p)) continue;
       const float t = static_cast<float>(engine::Time::time() - p->playStartTime());
       const float life = std::clamp(t / std::max(p->duration, 0.01f), 0.f, 1.f);
       desktop::ParticleBatch batch;
@@ -251,7 +253,7 @@ desktop::FrameDescription BuildFrame(engine::Scene& scene, glm::ivec2 drawableSi
       frame.renderTargets.push_back(
           {camera->targetTexture, glm::ivec2(camera->targetSize)});
     }
-    AddMeshes(scene, view);
+    AddMeshes(scene, *camera, view);
     frame.views.push_back(std::move(view));
   }
   AddInterface(scene, drawableSize, projector ? &*projector : nullptr, frame);

@@ -6,8 +6,8 @@
 namespace app {
 
 namespace {
-void Queue(engine::PointerEvent::Kind kind, engine::Vector2 point) {
-  engine::Input::QueuePointer({kind, 0, point});
+void Queue(engine::PointerEvent::Kind kind, engine::Vector2 point, int fingerId) {
+  engine::Input::QueuePointer({kind, fingerId, point});
 }
 }  // namespace
 
@@ -28,8 +28,14 @@ bool QueueClick(engine::GameObject& element) {
   return true;
 }
 
-void QueuePress(engine::Vector2 p) { Queue(engine::PointerEvent::Kind::kPress, p); }
-void QueueDrag(engine::Vector2 p) { Queue(engine::PointerEvent::Kind::kMove, p); }
-void QueueRelease(engine::Vector2 p) { Queue(engine::PointerEvent::Kind::kRelease, p); }
+void QueuePress(engine::Vector2 p, int fingerId) {
+  Queue(engine::PointerEvent::Kind::kPress, p, fingerId);
+}
+void QueueDrag(engine::Vector2 p, int fingerId) {
+  Queue(engine::PointerEvent::Kind::kMove, p, fingerId);
+}
+void QueueRelease(engine::Vector2 p, int fingerId) {
+  Queue(engine::PointerEvent::Kind::kRelease, p, fingerId);
+}
 
 }  // namespace app

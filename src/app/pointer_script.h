@@ -12,8 +12,9 @@ namespace app {
 bool ScreenCentreOf(engine::GameObject& element, engine::Vector2* centre);
 // Queues a press and a release at the element's centre (a click, over two frames' input).
 bool QueueClick(engine::GameObject& element);
-void QueuePress(engine::Vector2 screenPoint);
-void QueueDrag(engine::Vector2 screenPoint);
-void QueueRelease(engine::Vector2 screenPoint);
+// One finger's events; a second finger has another id.
+void QueuePress(engine::Vector2 screenPoint, int fingerId = 0);
+void QueueDrag(engine::Vector2 screenPoint, int fingerId = 0);
+void QueueRelease(engine::Vector2 screenPoint, int fingerId = 0);
 
 }  // namespace app

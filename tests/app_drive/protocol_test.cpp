@@ -5,6 +5,7 @@
 #include "app/drive/game_host.h"
 #include "app/drive/text_forms.h"
 #include "drive_fixture.h"
+#include "platform/core/input.h"
 #include "drive_probe.h"
 #include "platform/core/headless_runner.h"
 #include "platform/core/time.h"
@@ -63,6 +64,39 @@ const AnswerCase kSession[] = {
     {"help", "ok frames N | wait SECONDS*"},
     {"frames 1", "ok"},
 };
+
+TEST_F(DriveTest, TwoFingersArePressedDraggedAndLiftedEachByItsId) {
+  EXPECT_EQ(Run("wait 2"), "ok");  // the menu is up
+  ASSERT_EQ(Run("press /MainMenuCanvas/StartButton"), "ok");
+  ASSERT_EQ(Run("press /MainMenuCanvas/Title 1"), "ok");
+  ASSERT_EQ(engine::Input::touchCount(), 2);
+  const engine::Vector2 second = engine::Input::GetTouch(1).position;
+  const engine::Vector2 first = engine::Input::GetTouch(0).position;
+
+  EXPECT_EQ(Run("drag 30 -40 1"), "ok");
+  EXPECT_EQ(engine::Input::GetTouch(0).position, first) << "finger 0 stays where it is";
+  EXPECT_EQ(engine::Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(engine::Input::GetTouch(1).position, second + engine::Vector2(30.f, -40.f));
+
+  EXPECT_EQ(Run("press /MainMenuCanvas/Title 1"), "error finger 1 is held down already (release first)");
+  EXPECT_EQ(Run("press /MainMenuCanvas/StartButton"),
+            "error the pointer is held down already (release first)");
+  EXPECT_EQ(Run("click /MainMenuCanvas/StartButton"), "error the pointer is held down (release first)");
+  EXPECT_EQ(Run("drag 1 1 2"), "error finger 2 is not pressed (press PATH 2 first)");
+  EXPECT_EQ(Run("release 2"), "error finger 2 is not pressed");
+  EXPECT_EQ(Run("release 10"), "error a finger is a number from 0 to 9");
+  EXPECT_EQ(Run("press /MainMenuCanvas/Title -1"), "error a finger is a number from 0 to 9");
+
+  EXPECT_EQ(Run("release 1"), "ok");
+  EXPECT_EQ(Run("frames 1"), "ok");
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Run("release"), "ok");
+  EXPECT_EQ(Run("frames 1"), "ok");
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "MATCH")
+      << "finger 0 pressed and lifted on the start button clicked it; finger 1 did not get in the way";
+}
 
 TEST_F(DriveTest, EveryCommandGetsExactlyOneLineAndErrorsDoNotStopTheDriver) {
   AddProbe(driver().scene());

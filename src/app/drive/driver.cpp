@@ -60,7 +60,7 @@ void Driver::State::StartGame() {
 }
 
 void Driver::State::EndGame() {
-  pointer = {};
+  fingers.clear();
   host->EndScene();
   CloseSession();
   // A game launched again starts in front, whatever the last one was told.

@@ -15,6 +15,8 @@ namespace app::drive {
 namespace {
 
 constexpr const char* kWindowClosed = "the window was closed";
+// Fingers a script may hold at once: ids 0 (the pointer, the mouse's too) to 9.
+constexpr int kMaxFingerId = 9;
 
 std::string Frames(Driver::State& s, const Command& c) {
   const std::optional<int> count = ParseInt(c[1]);
@@ -64,7 +66,7 @@ bool IsSelfOrBelow(const engine::GameObject& object, const engine::GameObject& a
 }
 
 std::string Click(Driver::State& s, const Command& c) {
-  if (s.pointer.down) return Error("the pointer is held down (release first)");
+  if (!s.fingers.empty()) return Error("the pointer is held down (release first)");
   engine::Vector2 centre;
   std::string error;
   if (!ElementCentre(s, c[1], &centre, &error)) return Error(error);
@@ -83,30 +85,64 @@ std::string Click(Driver::State& s, const Command& c) {
   return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
 }
 
+// The finger a press, drag or release names after its other words: 0 when it names none.
+bool FingerOf(const Command& c, std::size_t word, int* finger, std::string* error) {
+  *finger = 0;
+  if (c.size() <= word) return true;
+  const std::optional<int> id = ParseInt(c[word]);
+  if (!id || *id < 0 || *id > kMaxFingerId) {
+    *error = "a finger is a number from 0 to " + std::to_string(kMaxFingerId);
+    return false;
+  }
+  *finger = *id;
+  return true;
+}
+
+std::string FingerName(int finger) {
+  return finger == 0 ? std::string("the pointer") : "finger " + std::to_string(finger);
+}
+
 std::string Press(Driver::State& s, const Command& c) {
-  if (s.pointer.down) return Error("the pointer is held down already (release first)");
-  engine::Vector2 centre;
+  int finger = 0;
   std::string error;
+  if (!FingerOf(c, 2, &finger, &error)) return Error(error);
+  if (s.fingers.contains(finger))
+    return Error(FingerName(finger) + " is held down already (release first)");
+  engine::Vector2 centre;
   if (!ElementCentre(s, c[1], &centre, &error)) return Error(error);
-  s.pointer = {true, centre, centre};
-  QueuePress(centre);
+  s.fingers[finger] = {centre, centre};
+  QueuePress(centre, finger);
   return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
 }
 
 std::string Drag(Driver::State& s, const Command& c) {
-  if (!s.pointer.down) return Error("nothing is pressed (press PATH first)");
+  int finger = 0;
+  std::string error;
+  if (!FingerOf(c, 3, &finger, &error)) return Error(error);
+  const auto held = s.fingers.find(finger);
+  if (held == s.fingers.end())
+    return Error(finger == 0 ? std::string("nothing is pressed (press PATH first)")
+                             : FingerName(finger) + " is not pressed (press PATH " +
+                                   std::to_string(finger) + " first)");
   const std::optional<float> dx = ParseFloat(c[1]);
   const std::optional<float> dy = ParseFloat(c[2]);
   if (!dx || !dy) return Error("drag wants two numbers of pixels: DX DY (y up)");
-  s.pointer.position = s.pointer.pressPoint + engine::Vector2(*dx, *dy);
-  QueueDrag(s.pointer.position);
+  held->second.position = held->second.pressPoint + engine::Vector2(*dx, *dy);
+  QueueDrag(held->second.position, finger);
   return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
 }
 
-std::string Release(Driver::State& s, const Command&) {
-  if (!s.pointer.down) return Error("nothing is pressed");
-  s.pointer.down = false;
-  QueueRelease(s.pointer.position);
+std::string Release(Driver::State& s, const Command& c) {
+  int finger = 0;
+  std::string error;
+  if (!FingerOf(c, 1, &finger, &error)) return Error(error);
+  const auto held = s.fingers.find(finger);
+  if (held == s.fingers.end())
+    return Error(finger == 0 ? std::string("nothing is pressed")
+                             : FingerName(finger) + " is not pressed");
+  const engine::Vector2 position = held->second.position;
+  s.fingers.erase(held);
+  QueueRelease(position, finger);
   return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
 }
 
@@ -156,9 +192,9 @@ void AddFrameCommands(std::vector<CommandSpec>& commands) {
                                       {"wait", "wait SECONDS", 1, 1, Wait},
                                       {"time", "time", 0, 0, GameTime},
                                       {"click", "click PATH", 1, 1, Click},
-                                      {"press", "press PATH", 1, 1, Press},
-                                      {"drag", "drag DX DY", 2, 2, Drag},
-                                      {"release", "release", 0, 0, Release},
+                                      {"press", "press PATH [FINGER]", 1, 2, Press},
+                                      {"drag", "drag DX DY [FINGER]", 2, 3, Drag},
+                                      {"release", "release [FINGER]", 0, 1, Release},
                                       {"key", "key NAME", 1, 1, Key},
                                       {"keydown", "keydown NAME", 1, 1, KeyDown},
                                       {"keyup", "keyup NAME", 1, 1, KeyUp},

@@ -26,12 +26,13 @@ struct Driver::State {
   bool finished = false;
   bool clockSetByDriver = false;
 
-  // The finger a script holds down between `press` and `release`, in screen pixels.
-  struct Pointer {
-    bool down = false;
+  // The fingers a script holds down between `press` and `release`, by finger id, in screen
+  // pixels. A finger not in the map is up.
+  struct Finger {
     engine::Vector2 pressPoint{0.f};
     engine::Vector2 position{0.f};
-  } pointer;
+  };
+  std::map<int, Finger> fingers;
 
   std::mutex logMutex;  // the log may be written from another thread (the native SDK's)
   std::vector<std::string> logLines;

@@ -97,6 +97,11 @@ class Camera final : public Behaviour {
   float depth = 0.f;  // lower draws first
   int targetTexture = 0;  // 0: the screen; else a render target that raw images show
   Vector2 targetSize{512.f, 512.f};
+  // The layers drawn: bit n set draws objects on layer n. Every layer unless set.
+  int cullingMask = ~0;
+  bool Sees(int layer) const {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+  }
   void VisitFields(FieldVisitor& v) override {
     v("fieldOfView", fieldOfView);
     v("nearClipPlane", nearClipPlane);
@@ -104,6 +109,7 @@ class Camera final : public Behaviour {
     v("backgroundColor", backgroundColor);
     v("depth", depth);
     v("targetTexture", targetTexture);
+    v("cullingMask", cullingMask);
   }
 };
 

@@ -17,6 +17,11 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayerRecursively(int newLayer) {
+  layer = newLayer;
+  for (Transform* child : transform_->children()) child->gameObject().SetLayerRecursively(newLayer);
+}
+
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;

@@ -27,6 +27,9 @@ class GameObject final : public Object {
   // Runs OnEnable/OnDisable, parents before children, on every object whose
   // activeInHierarchy changes.
   void SetActive(bool value);
+  // Puts the object and everything below it on `newLayer` (what cameras draw and physics
+  // meets goes by layer; a figure shown by one camera only lives on a layer of its own).
+  void SetLayerRecursively(int newLayer);
   bool CompareTag(std::string_view t) const { return tag == t; }
   // True once Destroy was called on it or an ancestor (it goes at the end of the frame).
   bool destroyPending() const { return destroyPending_; }
