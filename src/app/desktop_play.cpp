@@ -75,6 +75,8 @@ void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, Fore
       *quit = true;
       break;
     case Type::kScroll:
+      engine::Input::QueueScroll({e.delta.x, e.delta.y});
+      break;
     case Type::kGamepadStick:
       break;
   }

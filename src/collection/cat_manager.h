@@ -86,4 +86,14 @@ void AddCatManagerOperations(Table& t) {
   t.Add("GetBonklingPocket", &CM::GetBonklingPocket);
   t.Add("TogglePooledBonkling", &CM::TogglePooledBonkling);
   t.Add("ResetAllPooledEnemyStats", &CM::ResetAllPooledEnemyStats);
+  t.Add("SaveData", &CM::SaveData);
+  t.Add("LoadAlertData", &CM::LoadAlertData);
+  t.Add("SaveAlertData", &CM::SaveAlertData);
+  t.Add("ToggleAlertGO", &CM::ToggleAlertGO);
+  t.Add("GetCatAlertCount", &CM::GetCatAlertCount);
+  t.Add("CheckForCatIdInAlert", &CM::CheckForCatIdInAlert);
+  t.Add("AddCatToAlert", &CM::AddCatToAlert);
+  t.Add("StandbyToRemoveCatAlert", &CM::StandbyToRemoveCatAlert);
+  t.Add("RemoveStandbyCatAlert", &CM::RemoveStandbyCatAlert);
+  t.Add("RemoveCatAlert", &CM::RemoveCatAlert);
 }

@@ -16,4 +16,10 @@ void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bo
   cats.mainMenuCatPos = &stage;
 }
 
+void WireCatAlerts(CatManager& cats, const ContentTuning& tuning, engine::GameObject& newCatBadge) {
+  cats.activeCatMatColor = tuning.activeCatMatColor;
+  cats.disableCatMatColor = tuning.disableCatMatColor;
+  cats.alertGO = &newCatBadge;
+}
+
 }  // namespace content

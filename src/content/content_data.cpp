@@ -40,7 +40,8 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   loader::Reader r;
   r.Object(root, "",
            {"tuning", "addresses", "cats", "maps", "mapSequence", "rankDb", "matchRewardRank",
-            "resultRankingNameString", "enemyNames", "catColor", "enemyFlag", "audio"});
+            "resultRankingNameString", "enemyNames", "catColor", "enemyFlag", "audio",
+             "items"});
   ContentData data;
   data.source = std::string(sourceName);
   // Tuning first (the other sections are counted against maxEnemyCount), ranks before cats
@@ -52,6 +53,7 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   loader::ReadCats(r, root, data);
   loader::ReadMaps(r, root, data);
   loader::ReadAudio(r, root, data);  // after the maps: one music track each
+  loader::ReadItems(r, root, data);
   if (!r.ok()) {
     std::string message(sourceName);
     if (!r.path().empty()) message += ": " + r.path();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cat/bonkling.h"
+#include "collection/iap_item.h"
 #include "content/cat_template.h"
 #include "content/procedural/arena_meshes.h"
 #include "content/procedural/platform_mesh.h"
@@ -133,6 +134,7 @@ struct ContentData {
   std::vector<std::string> enemyNames;
   std::vector<engine::Color> catColor;
   std::vector<int> enemyFlag;  // procedural flag numbers; entry 0 is the home flag
+  std::vector<IAPItem> items;  // the shop's items, each obtained with a rewarded video
 };
 
 // Reads and checks a content file. On failure returns nullopt and, if `error` is given, one

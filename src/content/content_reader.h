@@ -84,5 +84,6 @@ bool ReadMatchLists(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadRanksAndRewards(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadCats(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadMaps(Reader& r, const nlohmann::json& root, ContentData& data);
+bool ReadItems(Reader& r, const nlohmann::json& root, ContentData& data);
 
 }  // namespace content::loader

@@ -9,6 +9,7 @@
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
 #include "platform/core/named_assets.h"
+#include "profile/notification_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 
@@ -77,6 +78,8 @@ void WireMatchScreens(GameManager& gm, const MatchScreen& match, const Overlays&
 void WireMainMenu(GameManager& gm, const MainMenu& menu) {
   gm.mainMenuCanvas = menu.canvas;
   gm.getCoinButton = menu.coinButton;
+  gm.getCoinButtonImage = menu.coinButton->GetComponent<engine::Image>();
+  if (gm.getCoinButtonImage) gm.coinButtonSprite = gm.getCoinButtonImage->sprite;
   menu.startButton->onClick.AddPersistentListener(gm, "GameManager.OnStartButton",
                                                   &GameManager::OnStartButton);
 }
@@ -174,6 +177,15 @@ void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScre
                                                  &GameManager::ConfirmToSaveCatWithAds);
   r.saveCatDecline->onClick.AddPersistentListener(gm, "GameManager.RejectToSaveCatWithAds",
                                                   &GameManager::RejectToSaveCatWithAds);
+}
+
+void WireNotices(GameManager& gm, const NoticeBanners& notices) {
+  gm.notificationTemplate = notices.bannerTemplate;
+  gm.notificationPocket = notices.pocket;
+}
+
+void WireShopViews(GameManager& gm, engine::GameObject& dressingRoomCamera) {
+  gm.dressingRoomCam = &dressingRoomCamera;
 }
 
 }  // namespace content

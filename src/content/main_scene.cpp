@@ -43,6 +43,8 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   Overlays overlays = BuildOverlays(scene);
   ResultScreen result = BuildResultScreen(scene, match.canvas->gameObject());
   RewardFlight flight = BuildRewardFlight(scene);
+  ShopScreens shop = BuildShop(scene, data, menu);
+  NoticeBanners notices = BuildNoticeBanners(scene);
 
   // The maps hang under the match's navigation surface, which is rebuilt for the chosen one.
   auto& surface = world.arenas->gameObject().AddComponent<engine::NavMeshSurface>();
@@ -53,6 +55,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   engine::GameObject& catObject = scene.CreateGameObject("CatManager");
   CatManager& cats = catObject.AddComponent<CatManager>();
   WireCatManager(scene, cats, BuildCatTemplates(scene, data, options.withMeshes), *world.stage);
+  WireCatAlerts(cats, data.tuning, *shop.newCatBadge);
 
   auto& follow = world.cameraRig->AddComponent<CameraFollow>();
   follow.defaultOffset = data.tuning.defaultOffset;
@@ -81,6 +84,8 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   BuildAudioManager(scene, data.audio,
                     {.withSounds = options.withSounds, .menuCanvas = &menu.canvas->gameObject()});
   BuildAdvertManagers(scene, data);
+  WireNotices(gm, notices);
+  WireShopViews(gm, *world.menuCamera);
 }
 
 }  // namespace content

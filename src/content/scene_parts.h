@@ -16,6 +16,8 @@ class CameraFollow;
 class CatManager;
 class GameManager;
 class MovementAnalog;
+class NotificationObject;
+class ShopManager;
 
 namespace engine {
 class Animator;
@@ -30,6 +32,7 @@ struct World {
   engine::Camera* camera = nullptr;          // the match camera, also the menu's
   engine::GameObject* cameraRig = nullptr;
   engine::Transform* stage = nullptr;        // where the main-menu cat stands
+  engine::GameObject* menuCamera = nullptr;  // shows the main-menu cat on its stage
   engine::Transform* arenas = nullptr;       // parent of the maps (the navigation surface)
   engine::Transform* mapMidPoint = nullptr;
   engine::Transform* particlePocket = nullptr;
@@ -129,6 +132,20 @@ struct RewardFlight {
   engine::RectTransform* expDestination = nullptr;
 };
 RewardFlight BuildRewardFlight(engine::Scene& scene);
+// The shop's pages, its manager and the main menu's shop button with the new-cat badge.
+struct ShopScreens {
+  ShopManager* shop = nullptr;
+  engine::Button* shopButton = nullptr;
+  engine::GameObject* newCatBadge = nullptr;
+};
+ShopScreens BuildShop(engine::Scene& scene, const ContentData& data, const MainMenu& menu);
+
+// The template of the in-game notice banner and the object that holds the banners.
+struct NoticeBanners {
+  NotificationObject* bannerTemplate = nullptr;
+  engine::Transform* pocket = nullptr;
+};
+NoticeBanners BuildNoticeBanners(engine::Scene& scene);
 
 engine::Color Shade(engine::Color c, float factor);
 
@@ -167,6 +184,11 @@ void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScre
 
 // The cat manager (cat_manager_wiring.cpp): the templates in roster order, the anchors of the
 // roster copies and the bot pool under it, and the stage the main-menu cat stands on.
+// The notice banners' template and pocket; the menu camera that gives way to the shop's.
+void WireNotices(GameManager& gm, const NoticeBanners& notices);
+void WireShopViews(GameManager& gm, engine::GameObject& dressingRoomCamera);
+// The shop's tints and the main menu's new-cat badge.
+void WireCatAlerts(CatManager& cats, const ContentTuning& tuning, engine::GameObject& newCatBadge);
 void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bonkling*>& templates,
                     engine::Transform& stage);
 

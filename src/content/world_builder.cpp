@@ -69,6 +69,7 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   // The menu looks at the stage from in front of the cat.
   engine::GameObject& menuCameraObject = scene.CreateGameObject("MenuCamera");
   auto& menuCamera = menuCameraObject.AddComponent<engine::Camera>();
+  world.menuCamera = &menuCameraObject;
   menuCamera.fieldOfView = 60.f;
   menuCamera.depth = -1.f;
   menuCamera.backgroundColor = firstMap.backgroundColor;

@@ -197,6 +197,10 @@ class GameManager final : public engine::Behaviour,
   void AddNotification(bool _showInstantly, const std::string& _header, const std::string& _info,
                        engine::Sprite _sprite);
   NotificationObject* GetPooledNotificationObject();
+  // The get-coin button shows `_sprite` while a screen of its own is open; none gives it back
+  // its own picture.
+  void ChangeCoinButtonSprite(engine::Sprite _sprite);
+  void ToggleCoinButtonAnim(bool _state) { coinButtonAnimState = _state; }
   // The queued banners, one every 2.5 s, each leaving the queue after its turn.
   engine::Sequence ShowStandbyNotification();
 

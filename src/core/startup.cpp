@@ -1,6 +1,7 @@
 // Start-up: from the first frame of the main scene to the main menu.
 #include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
+#include "collection/shop_manager.h"
 #include "core/game_manager.h"
 #include "platform/notifications/notification_service.h"
 #include "platform/services/application.h"
@@ -24,6 +25,7 @@ engine::Sequence GameManager::LoadGameDataSequence() {
   CheckCurrentLevel();
   CheckForDaysPlayed();
   if (CatManager::instance) CatManager::instance->Initialize();
+  if (ShopManager::instance) ShopManager::instance->Initialize();
   if (AudioManager::instance) AudioManager::instance->Initialize();
   co_await engine::Wait(0.1);
 

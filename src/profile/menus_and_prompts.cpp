@@ -5,6 +5,7 @@
 #include "platform/components/media_components.h"
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "profile/notification_object.h"
 
@@ -13,6 +14,8 @@ void MenusAndPrompts::VisitFields(engine::FieldVisitor& v) {
   v("quitAnim", quitAnim);
   v("quitAnimName", quitAnimName);
   v("getCoinButton", getCoinButton);
+  v("getCoinButtonImage", getCoinButtonImage);
+  v("dressingRoomCam", dressingRoomCam);
   v("coinButtonAnimState", coinButtonAnimState);
   v("growthAdWatched", growthAdWatched);
   v("adGrowthSize", adGrowthSize);
@@ -45,4 +48,8 @@ engine::Sequence GameManager::CloseQuitGameUICorou() {
   if (quitAnim && quitAnimName.size() > 1) quitAnim->Play(quitAnimName[1]);
   co_await engine::Wait(0.5);
   if (quitGamePanel) quitGamePanel->SetActive(false);
+}
+
+void GameManager::ChangeCoinButtonSprite(engine::Sprite _sprite) {
+  if (getCoinButtonImage) getCoinButtonImage->sprite = _sprite ? std::move(_sprite) : coinButtonSprite;
 }

@@ -6,11 +6,13 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/render/image_data.h"
 
 namespace engine {
 class Animator;
 class Button;
 class GameObject;
+class Image;
 class Transform;
 }  // namespace engine
 class NotificationObject;
@@ -20,6 +22,9 @@ struct MenusAndPrompts {
   engine::Ref<engine::Animator> quitAnim;
   std::vector<std::string> quitAnimName;  // [0] open, [1] close
   engine::Ref<engine::Button> getCoinButton;
+  engine::Ref<engine::Image> getCoinButtonImage;
+  engine::Sprite coinButtonSprite;  // the get-coin button's own picture
+  engine::Ref<engine::GameObject> dressingRoomCam;  // shows the main-menu cat on its stage
   bool coinButtonAnimState = true;
   bool growthAdWatched = false;  // the growth boost has been taken for the next match
   float adGrowthSize = 0.f;      // the growth boost, in points
@@ -41,4 +46,5 @@ void AddMenusAndPromptsOperations(Table& t) {
   t.Add("ToggleQuitGameUI", &GM::ToggleQuitGameUI);
   t.Add("CloseQuitGameUICorou", &GM::CloseQuitGameUICorou);
   t.Add("ShowStandbyNotification", &GM::ShowStandbyNotification);
+  t.Add("ToggleCoinButtonAnim", &GM::ToggleCoinButtonAnim);
 }

@@ -59,8 +59,8 @@ const Broken kBrokenFiles[] = {
      "expected a whole number"},
     {"fractional cost", [](json& r) { Set(r, "/cats/1/cost", 2.5); }, "cats[1].cost",
      "expected a whole number"},
-    {"duplicate cat id", [](json& r) { Set(r, "/cats/4/id", "BAL_0"); }, "cats[4].id",
-     "duplicate cat id \"BAL_0\""},
+    {"duplicate cat id", [](json& r) { Set(r, "/cats/4/id", "KIT_0"); }, "cats[4].id",
+     "duplicate cat id \"KIT_0\""},
     {"separator in cat id", [](json& r) { Set(r, "/cats/2/id", "SIA|2"); }, "cats[2].id",
      "must not hold '|' or ','"},
     {"unknown cat field", [](json& r) { Set(r, "/cats/2/speedy", 3); }, "cats[2].speedy",
@@ -228,6 +228,19 @@ const Broken kBrokenFiles[] = {
      [](json& r) { Set(r, "/addresses/customerService", "https://example.com/a b"); },
      "addresses.customerService", "spaces"},
     {"unknown section", [](json& r) { r["extras"] = 1; }, "extras", "unknown field \"extras\""},
+    // The shop's items.
+    {"no items", [](json& r) { r.erase("items"); }, "items", "missing"},
+    {"a coin page item missing",
+     [](json& r) { Set(r, "/items/1/id", "com.tarnwick.other"); }, "items",
+     "missing the coin page's item \"com.tarnwick.starpack\""},
+    {"duplicate item id", [](json& r) { Set(r, "/items/2/id", r["items"][0]["id"]); },
+     "items[2].id", "duplicate item id"},
+    {"unknown item kind", [](json& r) { Set(r, "/items/0/iapType", 5); }, "items[0].iapType",
+     "must lie in 0..4"},
+    {"separator in item id", [](json& r) { Set(r, "/items/0/id", "a|b"); }, "items[0].id",
+     "must not hold '|'"},
+    {"negative coin amount", [](json& r) { Set(r, "/items/0/multiplier", -1); },
+     "items[0].multiplier", "must be at least 0"},
 };
 
 TEST(ContentRefusal, ShippedFileLoadsAsTheBaseOfTheBrokenOnes) {

@@ -9,6 +9,7 @@
 
 #include "cat/camera_follow.h"
 #include "collection/cat_manager.h"
+#include "collection/shop_manager.h"
 #include "content/content_data.h"
 #include "content/content_location.h"
 #include "content/main_scene.h"
@@ -58,8 +59,6 @@ std::set<std::string> EmptyReferencesOf(engine::Component& component,
 // The panels the shipped scene does not have yet, named so the gap shows here and nowhere
 // else. The test fails as soon as the scene supplies one of them, so the list never outlives it.
 const std::set<std::string> kNotInTheShippedSceneYet = {
-    "notificationTemplate", "notificationPocket",  // the in-game notice banner
-    "alertGO",                                      // the shop's new-cat badge
     "adGrowthButton",       // the main menu's growth boost, which the clean-up shows
     "interstitialAdPanel",  // a between-match panel: the clean-up hides it, nothing shows it
 };
@@ -113,8 +112,7 @@ TEST_F(ShippedMainScene, HandsTheGameManagerEveryObjectAndPanel) {
     leftToTheGame.insert("mapsAvailable[" + std::to_string(i) + "].platform");
   const std::set<std::string> missing = EmptyReferencesOf(Only<GameManager>(), leftToTheGame);
   ExpectOnlyTheKnownGaps(missing);
-  for (const char* gap :
-       {"notificationTemplate", "notificationPocket", "adGrowthButton", "interstitialAdPanel"})
+  for (const char* gap : {"adGrowthButton", "interstitialAdPanel"})
     EXPECT_TRUE(missing.contains(gap)) << gap << " is handed over now: take it off the gaps";
 }
 
@@ -122,9 +120,21 @@ TEST_F(ShippedMainScene, HandsTheCatManagerItsTemplatesAndAnchors) {
   const std::set<std::string> leftToTheGame = {"allBonklingsDummy[]", "mainMenuCat",
                                                "bonklingPool[]"};
   const std::set<std::string> missing = EmptyReferencesOf(Only<CatManager>(), leftToTheGame);
-  ExpectOnlyTheKnownGaps(missing);
-  EXPECT_TRUE(missing.contains("alertGO")) << "alertGO is handed over now: take it off the gaps";
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   EXPECT_FALSE(Only<CatManager>().allBonklings.empty());
+}
+
+TEST_F(ShippedMainScene, HandsTheShopEveryPageObjectAndTheItemsOfTheCoinPage) {
+  // The row, the spotlight and the coin page's items are the shop's own, made at start-up.
+  const std::set<std::string> leftToTheGame = {"spotlightCat", "allCatsRef[]", "shopCat[]",
+                                               "selectableCatArray[]"};
+  const ShopManager& shop = Only<ShopManager>();
+  const std::set<std::string> missing = EmptyReferencesOf(Only<ShopManager>(), leftToTheGame);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  EXPECT_FALSE(shop.adsAndPacksUI.empty());
+  for (const char* id : {"com.tarnwick.coinst1", "com.tarnwick.starpack", "com.tarnwick.allaccess"})
+    EXPECT_NE(shop.GetIAPItem(id), nullptr) << id;
+  EXPECT_EQ(shop.panelAnimName.size(), 2u);
 }
 
 TEST_F(ShippedMainScene, TheListsTheMatchReadsHaveAnEntryPerCat) {

@@ -67,13 +67,13 @@ TEST_F(ShippedContentTest, TuningIsTheMatchOfSixCats) {
   EXPECT_GT(data().tuning.adGrowthSize, 0.f);
 }
 
-TEST_F(ShippedContentTest, RosterStartsWithTheOwnedBallAndHasDistinctLooks) {
+TEST_F(ShippedContentTest, RosterStartsWithTheOwnedStarterCatAndHasDistinctLooks) {
   engine::Log::Silence();
   ASSERT_GE(data().cats.size(), 8u);
-  EXPECT_EQ(data().cats.front().spec.id, "BAL_0");
+  EXPECT_EQ(data().cats.front().spec.id, "KIT_0");
   auto built = BuildAll(data());
   EXPECT_EQ(built->cats.front()->owned, 1);
-  EXPECT_EQ(built->cats.front()->id, "BAL_0");
+  EXPECT_EQ(built->cats.front()->id, "KIT_0");
 
   std::set<std::tuple<float, float, float, int, int, int>> looks;
   std::set<std::string> names;

@@ -54,14 +54,20 @@ TEST_F(Notices, QueuedBannersShowOneAfterAnotherTwoAndAHalfSecondsApart) {
   EXPECT_EQ(gm.standByNotification.size(), 3u) << "a banner leaves the queue after its turn";
 
   runner().RunFor(2.45);
+  EXPECT_FALSE(Shown(0)) << "a banner hides itself before the next one's turn";
   EXPECT_FALSE(Shown(1));
   runner().RunFor(0.1);
   EXPECT_TRUE(Shown(1));
   EXPECT_EQ(gm.standByNotification.size(), 2u);
 
   gm.AddNotification(false, "fourth", "", nullptr);  // raised while the queue is shown
-  runner().RunFor(2.5 * 3);
-  EXPECT_TRUE(Shown(3)) << "shown in its turn";
+  EXPECT_EQ(gm.notificationObjPool.size(), 3u) << "the first banner is free again and reused";
+  const NotificationObject* fourth = gm.standByNotification.back().get();
+  runner().RunFor(5.05);
+  EXPECT_TRUE(fourth->gameObject().activeSelf()) << "shown in its turn";
+  EXPECT_EQ(fourth->notiText->text, "fourth\n<color=green></color>");
+  EXPECT_EQ(gm.standByNotification.size(), 1u);
+  runner().RunFor(2.5);
   EXPECT_TRUE(gm.standByNotification.empty());
 }
 

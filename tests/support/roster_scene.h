@@ -55,14 +55,7 @@ inline RosterScene BuildRosterScene(engine::Scene& scene,
   GameManager& gm = manager.AddComponent<GameManager>();
   content::WireSceneState(gm, built.overlays, video, camera);
   content::WireQuitPrompt(gm, built.overlays);
-  engine::GameObject& noticePocket = scene.CreateGameObject("NoticePocket", &manager.transform());
-  engine::GameObject& banner = scene.CreateGameObject("NoticeBanner", &manager.transform());
-  banner.SetActive(false);
-  auto& notice = banner.AddComponent<NotificationObject>();
-  notice.notiText = &scene.CreateGameObject("Text", &banner.transform()).AddComponent<engine::Text>();
-  notice.notiImage = &scene.CreateGameObject("Image", &banner.transform()).AddComponent<engine::Image>();
-  gm.notificationTemplate = &notice;
-  gm.notificationPocket = &noticePocket.transform();
+  content::WireNotices(gm, content::BuildNoticeBanners(scene));
   built.gameManager = &gm;
   return built;
 }

@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
+#include "collection/shop_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/ui/input_field.h"
@@ -170,6 +171,7 @@ void AddGameOperations(OperationTable& table) {
   AddPlayerRecordOperations<GameManager>(table);
   AddProgressionOperations<GameManager>(table);
   AddCatManagerOperations(table);
+  AddShopManagerOperations(table);
   AddCounterGuards(table);
   AddAudioManagerOperations(table);
   AddAudioSourceOperations(table);

@@ -74,6 +74,12 @@ void Input::ApplyQueuedEvents() {
   }
   frameText_ = std::move(queuedText_);
   queuedText_.clear();
+  frameScroll_ = queuedScroll_;
+  queuedScroll_ = Vector2(0.f);
+}
+
+void Input::QueueScroll(Vector2 notches) {
+  queuedScroll_ += notches;
 }
 
 void Input::Reset() {
@@ -87,6 +93,7 @@ void Input::Reset() {
   touches_.clear();
   frameText_.clear();
   pointerPosition_ = Vector2(0.f);
+  queuedScroll_ = frameScroll_ = Vector2(0.f);
 }
 
 }  // namespace engine

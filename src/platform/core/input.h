@@ -58,11 +58,14 @@ class Input {
   static const std::vector<PointerEvent>& pointerEvents() { return framePointerEvents_; }
   // Text typed this frame (UTF-8), for a focused input field.
   static const std::string& inputString() { return frameText_; }
+  // The mouse wheel's turn this frame, in notches: y positive away from the player.
+  static Vector2 mouseScrollDelta() { return frameScroll_; }
 
   // Front ends queue events; the frame applies them.
   static void QueueKey(std::string_view key, bool down);
   static void QueuePointer(PointerEvent event);
   static void QueueText(std::string_view utf8);
+  static void QueueScroll(Vector2 notches);
   // Step 1 of the frame.
   static void ApplyQueuedEvents();
   static void Reset();
@@ -80,6 +83,8 @@ class Input {
   static inline std::vector<Touch> touches_;
   static inline std::string frameText_;
   static inline Vector2 pointerPosition_{0.f};
+  static inline Vector2 queuedScroll_{0.f};
+  static inline Vector2 frameScroll_{0.f};
 };
 
 }  // namespace engine
