@@ -28,6 +28,7 @@ struct FakeNavigation : NavigationSystem {
 };
 struct FakeInterface : InterfaceSystem {
   explicit FakeInterface(Journal& j) : journal(j) {}
+  void Settle(Scene&) override { journal.lines.push_back("interface settles"); }
   void ProcessPointerEvents(Scene&) override {
     journal.lines.push_back(Input::GetKeyDown("Escape") ? "pointers (escape seen)" : "pointers");
   }
@@ -63,8 +64,9 @@ TEST(Frame, RunsItsStepsInTheDocumentedOrder) {
   scene.Destroy(o);  // doomed objects still get this frame's hooks? No: they are skipped
   scene.RunFrame(0.02);
   EXPECT_THAT(j.lines,
-              ElementsAre("pointers (escape seen)", "b.Start", "agents steer", "physics step",
-                          "contacts", "sequence resumes", "render", "b.OnDisable",
+              ElementsAre("interface settles", "pointers (escape seen)", "b.Start",
+                          "agents steer", "physics step", "contacts", "sequence resumes",
+                          "interface settles", "render", "b.OnDisable",
                           "b.OnDestroy", "destroyed"));
 }
 
@@ -81,10 +83,11 @@ TEST(Frame, ResultsPostedFromOtherThreadsArriveAfterInputAndBeforeEveryHook) {
 
   MainThreadQueue::Post([&] { j.lines.push_back("posted result"); });
   runner.Step();
-  ASSERT_GE(j.lines.size(), 3u);
-  EXPECT_EQ(j.lines[0], "pointers");
-  EXPECT_EQ(j.lines[1], "posted result");
-  EXPECT_EQ(j.lines[2], "b.FixedUpdate");
+  ASSERT_GE(j.lines.size(), 4u);
+  EXPECT_EQ(j.lines[0], "interface settles");
+  EXPECT_EQ(j.lines[1], "pointers");
+  EXPECT_EQ(j.lines[2], "posted result");
+  EXPECT_EQ(j.lines[3], "b.FixedUpdate");
   runner.Step();
   EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), std::string("posted result")), 1)
       << "a posted result runs once";

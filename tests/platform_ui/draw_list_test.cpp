@@ -10,6 +10,12 @@ namespace {
 
 using Item = InterfaceDrawItem;
 
+// What drawing gets: the frame settles the interface, then the draw list is taken.
+std::vector<Item> Listed(Scene& scene) {
+  SettleInterface(scene);
+  return CollectInterfaceDrawList(scene);
+}
+
 SharedImage Picture(const std::string& name, int width, int height) {
   auto image = std::make_shared<ImageData>();
   image->name = name;
@@ -44,7 +50,7 @@ TEST_F(DrawList, ItemsComeInDrawOrderAndOnlyForWhatShows) {
   ImageElement(off, "unseen", {0.f, 0.f}, {10.f, 10.f});
   off.SetEnabled(false);
 
-  const std::vector<Item> items = CollectInterfaceDrawList(scene);
+  const std::vector<Item> items = Listed(scene);
   EXPECT_THAT(Sources(items), ::testing::ElementsAre("panel", "title", "icon", "popup"));
   EXPECT_EQ(items[1].kind, Item::Kind::kText);
   EXPECT_EQ(items[3].canvasSortingOrder, 1);
@@ -61,7 +67,7 @@ TEST_F(DrawList, ColoursCarryTintsAndGroupAlpha) {
   Button& button = image.gameObject().AddComponent<Button>();
   Press({360.f, 640.f});
   const Color tint = button.colors.pressedColor;
-  const std::vector<Item> items = CollectInterfaceDrawList(scene);
+  const std::vector<Item> items = Listed(scene);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_FLOAT_EQ(items[0].color.r, tint.r);
   EXPECT_FLOAT_EQ(items[0].color.g, 0.5f * tint.g);
@@ -73,7 +79,7 @@ TEST_F(DrawList, PlacementIsInScreenPixelsWithTheElementsTurn) {
   Canvas& canvas = MakeCanvas();
   Image& card = ImageElement(canvas, "card", {100.f, 0.f}, {80.f, 40.f});
   card.transform().SetLocalEulerAngles({0.f, 0.f, 90.f});
-  const std::vector<Item> items = CollectInterfaceDrawList(scene);
+  const std::vector<Item> items = Listed(scene);
   ASSERT_EQ(items.size(), 1u);
   const Item& item = items[0];
   const Vector2 pivot{540.f + 150.f, 720.f};
@@ -114,7 +120,7 @@ TEST_F(DrawList, ImagesCarryTheirPictureAndFill) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << "/" << c.origin);
     bar.fillMethod = c.method;
     bar.fillOrigin = c.origin;
-    const std::vector<Item> items = CollectInterfaceDrawList(scene);
+    const std::vector<Item> items = Listed(scene);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].filled);
     EXPECT_EQ(items[0].fillMethod, c.method);
@@ -129,7 +135,7 @@ TEST_F(DrawList, PreservedAspectFitsTheSpriteInsideItsRectangle) {
   Image& flag = ImageElement(canvas, "flag", {0.f, 0.f}, {100.f, 100.f});
   flag.sprite = Picture("flag", 200, 100);
   flag.preserveAspect = true;
-  const Rect drawn = CollectInterfaceDrawList(scene)[0].screenRect;
+  const Rect drawn = Listed(scene)[0].screenRect;
   EXPECT_EQ(drawn, Rect(310.f, 615.f, 100.f, 50.f));
 }
 
@@ -139,7 +145,7 @@ TEST_F(DrawList, RawImagesShowTheirRenderTarget) {
       Element(canvas, "view", {0.f, 0.f}, {300.f, 300.f}).gameObject().AddComponent<RawImage>();
   view.renderTarget = 3;
   view.uvRect = Rect(0.25f, 0.f, 0.5f, 1.f);
-  const Item item = CollectInterfaceDrawList(scene)[0];
+  const Item item = Listed(scene)[0];
   EXPECT_EQ(item.kind, Item::Kind::kRawImage);
   EXPECT_EQ(item.renderTarget, 3);
   EXPECT_EQ(item.uvRect, view.uvRect);
@@ -156,7 +162,7 @@ TEST_F(DrawList, TextsCarryTheirStyleAtScreenSize) {
   text.fontStyle = Text::FontStyle::kBold;
   text.horizontalOverflow = Text::HorizontalWrapMode::kOverflow;
   text.color = Color{1.f, 1.f, 0.f, 1.f};
-  const Item item = CollectInterfaceDrawList(scene)[0];
+  const Item item = Listed(scene)[0];
   EXPECT_EQ(item.text, text.text);
   EXPECT_FLOAT_EQ(item.fontSize, 30.f);
   EXPECT_FLOAT_EQ(item.sizeTagScale, 1.5f);
@@ -176,7 +182,7 @@ TEST_F(DrawList, WorldSpaceLabelsAreMarkedAndPlacedInTheWorld) {
   label.transform().SetLocalScale(Vector3(0.01f));
   Text& name = Element(label, "name", {0.f, 0.f}, {200.f, 50.f}).gameObject().AddComponent<Text>();
   name.fontSize = 30;
-  const Item item = CollectInterfaceDrawList(scene)[0];
+  const Item item = Listed(scene)[0];
   EXPECT_TRUE(item.worldSpace);
   EXPECT_FLOAT_EQ(item.fontSize, 30.f) << "canvas units in the world";
   EXPECT_EQ(item.screenRect, Rect(-100.f, -25.f, 200.f, 50.f)) << "in the canvas's own plane";
@@ -191,10 +197,10 @@ TEST_F(DrawList, AFocusedFieldDrawsItsCaretOverItsText) {
   InputField& field = box.gameObject().AddComponent<InputField>();
   Text& label = Element(box, "Text", {0.f, 0.f}, {300.f, 60.f}).gameObject().AddComponent<Text>();
   field.textComponent = &label;
-  EXPECT_EQ(CollectInterfaceDrawList(scene).size(), 2u) << "no caret before focus";
+  EXPECT_EQ(Listed(scene).size(), 2u) << "no caret before focus";
   Tap({360.f, 640.f});
   Type("ab");
-  const std::vector<Item> items = CollectInterfaceDrawList(scene);
+  const std::vector<Item> items = Listed(scene);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1].kind, Item::Kind::kText);
   EXPECT_EQ(items[2].kind, Item::Kind::kCaret);

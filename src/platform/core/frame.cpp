@@ -13,7 +13,12 @@ void Scene::RunFrame(double unscaledSeconds) {
   // 1. Input first, so every hook of this frame sees the same keys and touches; pointer
   //    events reach the interface now, before any Update reads the controls they change.
   Input::ApplyQueuedEvents();
-  if (interface_) interface_->ProcessPointerEvents(*this);
+  // The interface settles first (what the last frame's hooks changed: texts, sizes, objects
+  // switched on), so a press is tested against the rectangles the player saw.
+  if (interface_) {
+    interface_->Settle(*this);
+    interface_->ProcessPointerEvents(*this);
+  }
 
   // Results posted from other threads (the advert SDK answers from threads of its own) are
   // delivered here, with the input: on the main thread, before any hook of the frame, so every
@@ -49,8 +54,12 @@ void Scene::RunFrame(double unscaledSeconds) {
   // 5. LateUpdate: the camera follows cats that have moved this frame.
   CallLateUpdates();
 
-  // 6. Drawing sees the settled frame.
-  if (render) render(*this);
+  // 6. Drawing sees the settled frame: the interface settles again for what Update, the
+  //    sequences and LateUpdate changed.
+  if (render) {
+    if (interface_) interface_->Settle(*this);
+    render(*this);
+  }
 
   // 7. Destroys requested during the frame (and a requested scene load) happen last, so no
   //    loop above ever meets a half-removed object.

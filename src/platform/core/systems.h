@@ -33,6 +33,9 @@ class NavigationSystem : public SceneSystem {
 
 class InterfaceSystem : public SceneSystem {
  public:
+  // Brings layout rectangles, Transforms and control tints in line with whatever changed
+  // them since the last settle.
+  virtual void Settle(Scene&) = 0;
   // Pointer events of this frame go to the interface elements.
   virtual void ProcessPointerEvents(Scene&) = 0;
 };

@@ -36,8 +36,8 @@ class Canvas final : public Behaviour {
   void Awake() override;
   void VisitFields(FieldVisitor& v) override;
 
-  // A world-space canvas's layout inputs when it last settled (see SettleCanvas); never
-  // copied, so a copy settles afresh.
+  // The canvas's layout inputs when it last settled (see SettleCanvas); never copied, so a
+  // copy settles afresh.
   NotCopied<std::uint64_t> settledFingerprint;
 };
 

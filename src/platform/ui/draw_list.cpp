@@ -117,7 +117,6 @@ Item Caret(const InputField& field, Text& label, const glm::mat4& toWorld, const
 }  // namespace
 
 std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene) {
-  SettleInterface(scene);
   std::vector<Item> items;
   for (Canvas* canvas : RootCanvasesInDrawOrder(scene)) {
     const bool world = canvas->renderMode == Canvas::RenderMode::kWorldSpace;

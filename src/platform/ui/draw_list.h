@@ -71,7 +71,8 @@ struct InterfaceDrawItem {
   float lineSpacing = 1.f;
 };
 
-// Settles the layout and lists what the interface shows, bottom first.
+// Lists what the settled interface shows, bottom first (the frame settles it before drawing;
+// anything else settles it first with SettleInterface).
 std::vector<InterfaceDrawItem> CollectInterfaceDrawList(Scene& scene);
 
 }  // namespace engine

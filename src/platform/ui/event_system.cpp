@@ -72,8 +72,11 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   return data && data->pointerEnter;
 }
 
-void EventSystem::ProcessPointerEvents(Scene& scene) {
+void EventSystem::Settle(Scene& scene) {
   SettleInterface(scene);
+}
+
+void EventSystem::ProcessPointerEvents(Scene& scene) {
   // Handlers may queue pointer events for the next frame; this frame's list stays as it is.
   const std::vector<PointerEvent> events = Input::pointerEvents();
   for (const PointerEvent& e : events) {

@@ -42,6 +42,7 @@ class EventSystem final : public InterfaceSystem {
   // Pixels a pressed pointer must move before a drag begins.
   float pixelDragThreshold = 10.f;
 
+  void Settle(Scene& scene) override;
   void ProcessPointerEvents(Scene& scene) override;
 
   // Everything under the screen point that catches pointers, topmost first.

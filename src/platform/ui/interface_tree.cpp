@@ -129,12 +129,32 @@ void AddLayoutInputs(GameObject& object, Fingerprint& f) {
     f.Add(fitter->verticalFit);
     f.Add(fitter->enabled());
   }
+  // What a control's tint follows: its state (the pointer's, its own, the groups' above) and
+  // the colour it tints, which settling puts back if the game wrote it.
+  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    f.Add(group->enabled());
+    f.Add(group->interactable);
+    f.Add(group->ignoreParentGroups);
+  }
+  for (const Selectable* selectable : object.GetComponents<Selectable>()) {
+    f.Add(selectable->currentSelectionState());
+    f.Add(selectable->transition);
+    f.Add(selectable->colors);
+    f.Add(selectable->enabled());
+    if (const Graphic* target = selectable->targetGraphic.get()) {
+      f.Add(target);
+      f.Add(target->color);
+    }
+  }
   f.Add(t.childCount());
   for (Transform* child : t.children()) AddLayoutInputs(child->gameObject(), f);
 }
 
 std::uint64_t LayoutFingerprint(Canvas& root) {
   Fingerprint f;
+  f.Add(root.renderMode);
+  f.Add(root.canvasSize());  // follows the screen
+  f.Add(root.scaleFactor());
   AddLayoutInputs(root.gameObject(), f);
   return f.value();
 }
@@ -158,12 +178,10 @@ void WalkCanvas(Canvas& root, const std::function<void(const InterfaceVisit&)>& 
 }
 
 void SettleCanvas(Canvas& root) {
-  // A label floating over a cat settles every frame though it rarely changes; and there is
-  // one per cat. Unchanged since it last settled, it is skipped. (Screen canvases settle
-  // every frame: their size follows the screen and their buttons' looks follow the pointer.)
-  const bool worldSpace = root.renderMode == Canvas::RenderMode::kWorldSpace;
-  if (worldSpace && root.settledFingerprint.value != 0 &&
-      LayoutFingerprint(root) == root.settledFingerprint.value)
+  // Most frames change nothing the layout reads (a label floating over each cat, a menu
+  // nobody touches): a canvas unchanged since it last settled is skipped. Pointer events,
+  // a new text, a size, an activation, a control's state all change its fingerprint.
+  if (root.settledFingerprint.value != 0 && LayoutFingerprint(root) == root.settledFingerprint.value)
     return;
   RectTransform& rect = RectTransformOf(root.gameObject());
   // First take in Transforms the game moved itself, then lay out, then mirror the result.
@@ -173,7 +191,7 @@ void SettleCanvas(Canvas& root) {
     for (Selectable* selectable : visit.object.GetComponents<Selectable>())
       selectable->ApplyTransition();
   });
-  if (worldSpace) root.settledFingerprint.value = LayoutFingerprint(root);
+  root.settledFingerprint.value = LayoutFingerprint(root);
 }
 
 void SettleInterface(Scene& scene) {

@@ -28,8 +28,8 @@ struct InterfaceVisit {
 // inner canvas, are skipped with their subtrees.
 void WalkCanvas(Canvas& root, const std::function<void(const InterfaceVisit&)>& visit);
 
-// Settles every active, enabled canvas of the scene: each frame before input and before
-// drawing.
+// Settles every active, enabled canvas of the scene that changed since it last settled (the
+// frame does it before input and before drawing; see frame.cpp).
 void SettleInterface(Scene& scene);
 void SettleCanvas(Canvas& root);
 
