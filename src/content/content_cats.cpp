@@ -180,7 +180,7 @@ bool ReadCat(Reader& r, const json& entry, const std::string& p, const ContentDa
 
 bool ReadCats(Reader& r, const json& root, ContentData& data) {
   const json* cats = r.Member(root, "", "cats");
-  if (!cats || !r.Array(*cats, "cats", 1, "cat")) return false;
+  if (!cats || !r.Array(*cats, "cats", 1, "cat", kMostCats)) return false;
   std::set<std::string> ids;
   int rarityCount[2] = {0, 0};
   for (std::size_t i = 0; i < cats->size(); ++i) {

@@ -5,7 +5,10 @@
 #include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "content/content_reader.h"
 #include "content/field_json.h"
@@ -24,6 +27,83 @@ std::optional<ContentData> Refuse(std::string* error, std::string message) {
   if (error) *error = std::move(message);
   return std::nullopt;
 }
+
+// Deeper than any content needs (the shipped file nests 6 levels); refused before anything is
+// built from the file, since building and copying values recurse once per level.
+constexpr std::size_t kDeepestNesting = 32;
+
+// Walks the text without building it and finds the first object or list nested deeper than
+// kDeepestNesting, with its path in the loader's form ("cats[0].fields.x[2]").
+class NestingCheck final : public nlohmann::json_sax<json> {
+ public:
+  // The path of the first container too deep; nullopt when none is, and when the text does not
+  // parse (the parser proper says why: a syntax error is the better message).
+  static std::optional<std::string> FindTooDeep(std::string_view text) {
+    NestingCheck check;
+    if (!json::sax_parse(text.begin(), text.end(), &check)) return std::nullopt;
+    return check.tooDeep_;
+  }
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool key(string_t& name) override {
+    if (beyond_ == 0) open_.back().key = name;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  struct Level {
+    bool list;
+    std::size_t index = 0;  // of the next entry, in a list
+    std::string key;        // of the entry being read, in an object
+    std::string path;
+  };
+
+  std::string ChildPath() const {
+    if (open_.empty()) return {};
+    const Level& parent = open_.back();
+    return parent.list ? loader::At(parent.path, parent.index)
+                       : loader::Join(parent.path, parent.key);
+  }
+  bool Value() {
+    if (beyond_ == 0 && !open_.empty() && open_.back().list) ++open_.back().index;
+    return true;
+  }
+  // Past the limit only the depth is counted, so the rest of the text is still checked.
+  bool Open(bool list) {
+    if (beyond_ > 0 || open_.size() >= kDeepestNesting) {
+      if (!tooDeep_) tooDeep_ = ChildPath();
+      ++beyond_;
+      return true;
+    }
+    open_.push_back(Level{list, 0, {}, ChildPath()});
+    return true;
+  }
+  bool Close() {
+    if (beyond_ > 0) {
+      --beyond_;
+      return true;
+    }
+    open_.pop_back();
+    return Value();
+  }
+
+  std::vector<Level> open_;
+  std::size_t beyond_ = 0;  // containers open below the deepest level kept
+  std::optional<std::string> tooDeep_;
+};
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says where.
 std::string ParseMessage(const char* what) {
@@ -73,6 +153,11 @@ std::optional<ContentData> LoadContentFromString(std::string_view text, std::str
                                                  std::string* error) {
   const std::string name(sourceName);
   try {
+    if (const std::optional<std::string> tooDeep = NestingCheck::FindTooDeep(text)) {
+      return Refuse(error, name + ": " + (tooDeep->empty() ? "" : *tooDeep + ": ") +
+                               "nested deeper than " + std::to_string(kDeepestNesting) +
+                               " levels; no content needs that many");
+    }
     json root;
     try {
       root = json::parse(text.begin(), text.end());

@@ -89,7 +89,7 @@ bool ReadObstacle(Reader& r, const json& entry, const std::string& p,
 bool ReadSpawnPoints(Reader& r, const json& list, const std::string& p, const ContentData& data,
                      const std::vector<glm::vec2>& outline, MapContent& map) {
   const auto needed = static_cast<std::size_t>(data.tuning.maxEnemyCount + 1);
-  if (!r.Array(list, p, 0, "spawn points")) return false;
+  if (!r.Array(list, p, 0, "spawn points", kMostSpawnPoints)) return false;
   if (list.size() < needed) {
     return r.Fail(p, "needs at least maxEnemyCount+1 (" + std::to_string(needed) +
                          ") spawn points, has " + std::to_string(list.size()));
@@ -153,7 +153,7 @@ bool ReadMap(Reader& r, const json& entry, const std::string& p, const ContentDa
   const std::vector<glm::vec2> outline = procedural::PlatformOutline(map.shape, map.size);
   // Obstacles first: the spawn points must keep clear of them.
   if (const json* obstacles = r.Member(entry, p, "obstacles");
-      obstacles && r.Array(*obstacles, Join(p, "obstacles"), 0, "obstacles")) {
+      obstacles && r.Array(*obstacles, Join(p, "obstacles"), 0, "obstacles", kMostObstacles)) {
     for (std::size_t i = 0; i < obstacles->size(); ++i) {
       ObstacleContent obstacle;
       if (!ReadObstacle(r, (*obstacles)[i], At(Join(p, "obstacles"), i), outline, obstacle))
@@ -170,7 +170,7 @@ bool ReadMap(Reader& r, const json& entry, const std::string& p, const ContentDa
 
 bool ReadMaps(Reader& r, const json& root, ContentData& data) {
   const json* maps = r.Member(root, "", "maps");
-  if (!maps || !r.Array(*maps, "maps", 1, "map")) return false;
+  if (!maps || !r.Array(*maps, "maps", 1, "map", kMostMaps)) return false;
   std::set<std::string> ids;
   for (std::size_t i = 0; i < maps->size(); ++i) {
     MapContent map;

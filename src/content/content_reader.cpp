@@ -53,12 +53,16 @@ bool Reader::Object(const json& value, const std::string& path,
 }
 
 bool Reader::Array(const json& value, const std::string& path, std::size_t minimum,
-                   const char* what) {
+                   const char* what, std::size_t maximum) {
   if (!ok()) return false;
   if (!value.is_array()) return Fail(path, "expected a list, found " + jv::DescribeKind(value));
   if (value.size() < minimum) {
     return Fail(path, "needs at least " + std::to_string(minimum) + " " + what + ", has " +
                           std::to_string(value.size()));
+  }
+  if (value.size() > maximum) {
+    return Fail(path, "holds " + std::to_string(value.size()) + " entries; at most " +
+                          std::to_string(maximum) + " are allowed");
   }
   return true;
 }

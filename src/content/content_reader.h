@@ -18,6 +18,14 @@ std::string Join(std::string_view parent, std::string_view key);
 // "cats" + 3 -> "cats[3]".
 std::string At(std::string_view parent, std::size_t index);
 
+// Lists far longer than a real game would ever have: a file with more is refused before it can
+// make start-up crawl (a hundred thousand obstacles took 19 s to build).
+inline constexpr std::size_t kMostListEntries = 1000;  // names, colours, flags, ranks, ...
+inline constexpr std::size_t kMostCats = 256;
+inline constexpr std::size_t kMostMaps = 64;
+inline constexpr std::size_t kMostObstacles = 256;     // on one map
+inline constexpr std::size_t kMostSpawnPoints = 256;   // on one map
+
 class Reader {
  public:
   bool ok() const { return !failed_; }
@@ -29,9 +37,9 @@ class Reader {
   // The value must be an object holding only these keys.
   bool Object(const nlohmann::json& value, const std::string& path,
               std::initializer_list<const char*> keys);
-  // The value must be an array of at least `minimum` entries.
+  // The value must be an array of at least `minimum` entries and at most `maximum`.
   bool Array(const nlohmann::json& value, const std::string& path, std::size_t minimum,
-             const char* what);
+             const char* what, std::size_t maximum = kMostListEntries);
 
   // A member of an object that Object() accepted; missing members fail, unless optional.
   const nlohmann::json* Member(const nlohmann::json& object, const std::string& path,

@@ -51,6 +51,14 @@ void Truncate(json& root, const char* pointer, std::size_t size) {
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(size), list.end());
 }
 
+// The list at `pointer` made `count` entries long with copies of its first.
+void Repeat(json& root, const char* pointer, std::size_t count) {
+  auto& list = root[json::json_pointer(pointer)];
+  const json first = list.at(0);
+  list = json::array();
+  for (std::size_t i = 0; i < count; ++i) list.push_back(first);
+}
+
 const Broken kBrokenFiles[] = {
     // Cats.
     {"unknown unlock type", [](json& r) { Set(r, "/cats/3/unlockType", "GOLD"); },
@@ -241,6 +249,15 @@ const Broken kBrokenFiles[] = {
      "must not hold '|'"},
     {"negative coin amount", [](json& r) { Set(r, "/items/0/multiplier", -1); },
      "items[0].multiplier", "must be at least 0"},
+    // Counts no real game reaches, refused before they make start-up crawl.
+    {"too many obstacles", [](json& r) { Repeat(r, "/maps/0/obstacles", 257); },
+     "maps[0].obstacles", "holds 257 entries; at most 256"},
+    {"too many spawn points", [](json& r) { Repeat(r, "/maps/1/spawnPoints", 257); },
+     "maps[1].spawnPoints", "at most 256"},
+    {"too many maps", [](json& r) { Repeat(r, "/maps", 65); }, "maps", "at most 64"},
+    {"too many cats", [](json& r) { Repeat(r, "/cats", 257); }, "cats", "at most 256"},
+    {"too many names", [](json& r) { Repeat(r, "/enemyNames", 1001); }, "enemyNames",
+     "at most 1000"},
 };
 
 TEST(ContentRefusal, ShippedFileLoadsAsTheBaseOfTheBrokenOnes) {
@@ -259,6 +276,42 @@ TEST(ContentRefusal, BrokenFilesNameTheFieldAndTheReason) {
     EXPECT_EQ(error.rfind(expectedStart, 0), 0u) << broken.name << "\n  got: " << error;
     EXPECT_NE(error.find(broken.reason), std::string::npos) << broken.name << "\n  got: " << error;
   }
+}
+
+TEST(ContentRefusal, NestingDeeperThanContentNeedsIsRefusedWithTheFieldBeforeReading) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* path;  // the field named in the message
+  };
+  const auto nested = [](std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+  };
+  std::string deepCat = Shipped().dump();
+  // A cat entry with a field nested 40 levels down: cats[0].deep[0][0]...
+  deepCat.replace(deepCat.find("\"cats\":[{") + 9, 0, "\"deep\":" + nested(40) + ",");
+  const Case cases[] = {
+      {"deep inside a cat entry", deepCat, "cats[0].deep[0][0]"},
+      {"a million levels of lists", nested(1000000), "[0][0][0]"},
+      {"objects in objects",
+       [] {
+         std::string text;
+         for (int i = 0; i < 100000; ++i) text += "{\"a\":";
+         return text + "1" + std::string(100000, '}');
+       }(),
+       "a.a.a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(content::LoadContentFromString(c.text, "test.json", &error));
+    EXPECT_EQ(error.rfind(std::string("test.json: ") + c.path, 0), 0u) << error.substr(0, 300);
+    EXPECT_NE(error.find("nested deeper than 32 levels"), std::string::npos)
+        << error.substr(0, 300);
+  }
+  // The shipped file's own nesting is well within it.
+  std::string error;
+  EXPECT_TRUE(content::LoadContentFromString(ShippedText(), "test.json", &error)) << error;
 }
 
 TEST(ContentRefusal, TextThatIsNotContentIsRefused) {

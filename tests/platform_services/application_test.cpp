@@ -1,5 +1,6 @@
 #include "platform/services/application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,17 @@ TEST_F(ApplicationTest, OpenUrlPassesOnlyWebAndStoreAddressesToTheLauncher) {
       {"https://", false},
       {"https:///etc/passwd", false},
       {"market:", false},
+      {"MARKET://details?id=com.tarnwick.ringpaw", true},
+      {"market://details?id=ringpaw_2.app", true},
+      {"market:evil", false},
+      {"market://search?q=cats", false},
+      {"market://details?id=", false},
+      {"market://details?id=ringpaw", false},
+      {"market://details?id=com..ringpaw", false},
+      {"market://details?id=com.ringpaw.", false},
+      {"market://details?id=com.1ringpaw", false},
+      {"market://details?id=com.tarnwick.ringpaw&url=file:///etc/passwd", false},
+      {"market://details?id=com.tarnwick.ringpaw/../../x", false},
       {" https://example.com", false},
       {"https://example.com/a b", false},
       {"https://example.com/\n--help", false},
@@ -77,6 +89,15 @@ TEST_F(ApplicationTest, OpenUrlPassesOnlyWebAndStoreAddressesToTheLauncher) {
     EXPECT_EQ(launched, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
     EXPECT_EQ(log_.Contains(LogLevel::kError, "OpenURL refused"), !c.opened);
   }
+}
+
+TEST_F(ApplicationTest, ARefusedAddressIsLoggedWithItsControlBytesEscaped) {
+  Application::SetUrlLauncher([](const std::string&) { return std::string(); });
+  EXPECT_FALSE(Application::OpenURL("https://example.com/\x1b[2J\nFAKE: line\x07"));
+  ASSERT_EQ(log_.Count(LogLevel::kError), 1u);
+  EXPECT_TRUE(log_.Contains(LogLevel::kError, "https://example.com/\\x1b[2J\\x0aFAKE: line\\x07"));
+  for (char c : {'\x1b', '\n', '\x07'})
+    EXPECT_FALSE(log_.Contains(LogLevel::kError, std::string(1, c))) << int(c);
 }
 
 TEST_F(ApplicationTest, AFailedLaunchIsLoggedWithItsReason) {
@@ -122,6 +143,29 @@ TEST_F(ApplicationTest, TheDefaultLauncherRunsXdgOpenWithTheAddressAsOneArgument
   EXPECT_EQ(opener.WaitForCall(), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(trap));
   EXPECT_EQ(log_.Count(LogLevel::kError), 0u);
+}
+
+TEST_F(ApplicationTest, TheOpenerInheritsNoDescriptorOfTheGame) {
+  TempDir dir;
+  const std::filesystem::path listing = dir.path() / "descriptors";
+  const std::filesystem::path script = dir.path() / "xdg-open";
+  WriteFile(script, "#!/bin/sh\nls -l /proc/$$/fd > '" + listing.string() + ".part'\nmv '" +
+                        listing.string() + ".part' '" + listing.string() + "'\n");
+  ::chmod(script.c_str(), 0755);
+  const std::string path = dir.path().string() + ":/usr/bin:/bin";
+  ScopedEnv onPath("PATH", path.c_str());
+  // A file the game has open without close-on-exec, as a library might leave one.
+  const std::filesystem::path secret = dir.path() / "game-secret-file";
+  WriteFile(secret, "x");
+  const int fd = ::open(secret.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 3);
+  ASSERT_TRUE(Application::OpenURL("https://example.com"));
+  for (int i = 0; i < 1000 && !std::filesystem::exists(listing); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::close(fd);
+  const std::string descriptors = ReadFile(listing);
+  ASSERT_FALSE(descriptors.empty());
+  EXPECT_EQ(descriptors.find("game-secret-file"), std::string::npos) << descriptors;
 }
 
 TEST_F(ApplicationTest, AMissingXdgOpenIsLogged) {

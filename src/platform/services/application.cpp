@@ -96,15 +96,59 @@ bool Application::IsOpenableUrl(std::string_view url) {
       return url.size() > scheme.size() && url[scheme.size()] != '/';
     }
   }
-  return StartsWithNoCase(url, "market:") && url.size() > std::string_view("market:").size();
+  // The store's own form and nothing else: market://details?id= and a package name (dotted
+  // words of letters, digits and underscores, each starting with a letter).
+  constexpr std::string_view kStorePage = "market://details?id=";
+  if (!StartsWithNoCase(url, kStorePage)) return false;
+  const std::string_view package = url.substr(kStorePage.size());
+  std::size_t words = 0;
+  bool wordStart = true;
+  for (char c : package) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.') {
+      if (wordStart) return false;
+      wordStart = true;
+    } else if (wordStart) {
+      if (!letter) return false;
+      wordStart = false;
+      ++words;
+    } else if (!letter && !digit && c != '_') {
+      return false;
+    }
+  }
+  return words >= 2 && !wordStart;
 }
+
+namespace {
+
+// An address as a log shows it: cut short, and control bytes written as \xNN so a hostile one
+// can neither split the line nor send codes to a terminal.
+std::string LoggedAddress(std::string_view url) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kLongestShown = 200;
+  std::string shown;
+  for (char c : url.substr(0, kLongestShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || c == '\\') {
+      shown += "\\x";
+      shown.push_back(kHex[byte >> 4]);
+      shown.push_back(kHex[byte & 15]);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  if (url.size() > kLongestShown) shown += "...";
+  return shown;
+}
+
+}  // namespace
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsOpenableUrl(url)) {
     std::string line = "OpenURL refused \"";
-    // Keep a hostile address from flooding the log.
-    line.append(url.substr(0, 200));
-    line.append("\": only http, https and market addresses are opened");
+    line.append(LoggedAddress(url));
+    line.append("\": only http, https and store (market://details?id=) addresses are opened");
     Log::Error(line);
     return false;
   }

@@ -18,9 +18,11 @@ class Application {
   // The release version of this build, e.g. "0.1.0".
   static std::string_view version();
 
-  // Opens a web or store address in the user's browser: only "http://", "https://" and
-  // "market:" addresses, without blanks or control characters. Anything else, or a launch that
-  // fails, is refused with a log line; the game goes on either way. True when launched.
+  // Opens a web or store address in the user's browser: only "http://", "https://" and the
+  // store's "market://details?id=PACKAGE" addresses, without blanks or control characters.
+  // Anything else, or a launch that fails, is refused with a log line (control bytes escaped);
+  // the game goes on either way. The opener inherits no descriptor of the game's but its
+  // standard three. True when launched.
   static bool OpenURL(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
 

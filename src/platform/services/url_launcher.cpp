@@ -28,6 +28,8 @@ std::string ErrnoText(const char* what, int error) {
 
 std::string Application::LaunchWithXdgOpen(const std::string& url) {
   // Built before fork: the child must not allocate.
+  const long openLimit = ::sysconf(_SC_OPEN_MAX);
+  const int openMax = openLimit > 0 && openLimit < 65536 ? static_cast<int>(openLimit) : 65536;
   std::string program = "xdg-open";
   std::string argument = url;
   char* const argv[] = {program.data(), argument.data(), nullptr};
@@ -51,6 +53,11 @@ std::string Application::LaunchWithXdgOpen(const std::string& url) {
     if (opener < 0) ReportAndExit(pipeFds[1], errno);
     if (opener > 0) ::_exit(0);
     ::setsid();  // a Ctrl-C in the game's terminal must not close the browser
+    // The opener (and the browser it starts) gets none of the game's files, sockets or its
+    // saved-data database: every descriptor above the standard three closes at exec.
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+      for (int fd = 3; fd < openMax; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
