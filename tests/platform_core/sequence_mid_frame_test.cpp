@@ -63,6 +63,7 @@ struct CallbackPhysics : PhysicsSystem {
 struct ClickInterface : InterfaceSystem {
   explicit ClickInterface(Starter& s) : starter(s) {}
   void ProcessPointerEvents(Scene&) override { starter.Fire(StartedFrom::kClickHandler); }
+  void Settle(Scene&) override {}  // nothing on screen to settle
   Starter& starter;
 };
 
