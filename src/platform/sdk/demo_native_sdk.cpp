@@ -122,7 +122,7 @@ void DemoNativeSdk::RunWorker() {
     lock.unlock();
     if (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(kReportDelayMilliseconds));
     for (int state : report.states) report.handler(state);
-    // The handler goes here, on this thread, as a native SDK lets go of its proxy.
+    // The handler is released on this worker thread, as a native SDK lets go of its proxy.
     report = {};
     lock.lock();
     busy_ = false;
