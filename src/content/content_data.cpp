@@ -121,7 +121,7 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   r.Object(root, "",
            {"tuning", "addresses", "cats", "maps", "mapSequence", "rankDb", "matchRewardRank",
             "resultRankingNameString", "enemyNames", "catColor", "enemyFlag", "audio",
-             "items"});
+             "items", "missions"});
   ContentData data;
   data.source = std::string(sourceName);
   // Tuning first (the other sections are counted against maxEnemyCount), ranks before cats
@@ -134,6 +134,7 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   loader::ReadMaps(r, root, data);
   loader::ReadAudio(r, root, data);  // after the maps: one music track each
   loader::ReadItems(r, root, data);
+  loader::ReadMissions(r, root, data);
   if (!r.ok()) {
     std::string message(sourceName);
     if (!r.path().empty()) message += ": " + r.path();

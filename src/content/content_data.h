@@ -18,6 +18,7 @@
 #include "content/cat_template.h"
 #include "content/procedural/arena_meshes.h"
 #include "content/procedural/platform_mesh.h"
+#include "missions/daily_mission.h"
 #include "platform/core/math.h"
 
 namespace content {
@@ -120,6 +121,14 @@ struct AudioContent {
   std::map<std::string, std::vector<std::string>, std::less<>> clipLists;
 };
 
+// The daily missions: the catalogue (entry 4 is a first start's mission), the prize box's coins
+// and the time of day at which a mission expires, as text appended to a date (" 04:00:00").
+struct MissionContent {
+  int coinRewardAmount = 0;
+  std::string timeCheckerString;
+  std::vector<DailyMission> allDailyMission;
+};
+
 struct ContentData {
   std::string source;  // the file (or name) it was read from
   ContentTuning tuning;
@@ -135,6 +144,7 @@ struct ContentData {
   std::vector<engine::Color> catColor;
   std::vector<int> enemyFlag;  // procedural flag numbers; entry 0 is the home flag
   std::vector<IAPItem> items;  // the shop's items, each obtained with a rewarded video
+  MissionContent missions;
 };
 
 // Reads and checks a content file. On failure returns nullopt and, if `error` is given, one

@@ -93,5 +93,6 @@ bool ReadRanksAndRewards(Reader& r, const nlohmann::json& root, ContentData& dat
 bool ReadCats(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadMaps(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadItems(Reader& r, const nlohmann::json& root, ContentData& data);
+bool ReadMissions(Reader& r, const nlohmann::json& root, ContentData& data);
 
 }  // namespace content::loader

@@ -81,6 +81,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   WireResultScreen(gm, data, result, flight, menu, world);
   gm.buildNumber = data.tuning.buildNumber;
 
+  BuildDailyMissions(scene, data.missions, menu);
   BuildAudioManager(scene, data.audio,
                     {.withSounds = options.withSounds, .menuCanvas = &menu.canvas->gameObject()});
   BuildAdvertManagers(scene, data);

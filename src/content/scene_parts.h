@@ -14,6 +14,7 @@
 class Bonkling;
 class CameraFollow;
 class CatManager;
+class DailyMissionManager;
 class GameManager;
 class MovementAnalog;
 class NotificationObject;
@@ -191,6 +192,11 @@ void WireShopViews(GameManager& gm, engine::GameObject& dressingRoomCamera);
 void WireCatAlerts(CatManager& cats, const ContentTuning& tuning, engine::GameObject& newCatBadge);
 void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bonkling*>& templates,
                     engine::Transform& stage);
+
+// The daily mission manager with its catalogue, its panel and prize box, and the main menu's
+// daily button.
+DailyMissionManager& BuildDailyMissions(engine::Scene& scene, const MissionContent& missions,
+                                        const MainMenu& menu);
 
 // The analytics manager, the advert controller and the bridge's customer-service address.
 void BuildAdvertManagers(engine::Scene& scene, const ContentData& data);

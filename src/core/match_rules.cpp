@@ -6,6 +6,7 @@
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
@@ -102,6 +103,7 @@ void GameManager::GivePointToBonklingWithNumber(int _number, int _point) {
   // The roster counts the elimination towards cats unlocked by eliminations (their notices
   // show at once); a KILLCOUNT daily mission advances by one.
   if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::ELIM);
+  if (DailyMissionManager::instance) DailyMissionManager::instance->CountElimination();
   if (AudioManager::instance) AudioManager::instance->PlayGrowSFX();
 }
 

@@ -3,6 +3,7 @@
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/notifications/notification_service.h"
 #include "platform/services/application.h"
 
@@ -26,6 +27,7 @@ engine::Sequence GameManager::LoadGameDataSequence() {
   CheckForDaysPlayed();
   if (CatManager::instance) CatManager::instance->Initialize();
   if (ShopManager::instance) ShopManager::instance->Initialize();
+  if (DailyMissionManager::instance) DailyMissionManager::instance->Initialize();
   if (AudioManager::instance) AudioManager::instance->Initialize();
   co_await engine::Wait(0.1);
 

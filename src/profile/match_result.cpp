@@ -6,6 +6,7 @@
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/components/render_components.h"
 #include "platform/core/saturating.h"
 #include "platform/services/log.h"
@@ -80,6 +81,7 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
       IncreaseMapProgress();
     }
     if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::WIN);
+    if (DailyMissionManager::instance) DailyMissionManager::instance->CountMatchOutcome(true);
     co_await engine::Wait(2.0);
   } else {
     // A defeat: the header names the cat that knocked the player's out, if any.
@@ -92,11 +94,15 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
       co_await engine::Wait(1.0);
       if (loseHeader) loseHeader->gameObject().SetActive(true);
     }
+    if (DailyMissionManager::instance) DailyMissionManager::instance->CountMatchOutcome(false);
   }
 
   // The match counts as played, towards cats unlocked by matches too.
   IncreaseMatchPlayed();
   if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::PLAY);
+  // The eliminations of this match and the cat it was played with count towards the mission.
+  if (DailyMissionManager::instance && player)
+    DailyMissionManager::instance->CountMatchEnd(player->kill, player->id);
 
   // The rows come in a quarter of a second apart; the notices queued during the match show
   // alongside.
@@ -120,8 +126,9 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
   }
   co_await engine::Wait(0.25);
 
-  // The screen stays until the player leaves it.
+  // The screen stays until the player leaves it; the match now counts as finished.
   Show(resultEndContainer, true);
+  if (DailyMissionManager::instance) DailyMissionManager::instance->CountFinishedMatch();
 }
 
 void GameManager::GiveOutReward() {

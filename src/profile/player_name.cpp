@@ -1,6 +1,7 @@
 // The player's name on the main menu, and what the game does when the application comes back
 // from the background.
 #include "core/game_manager.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/notifications/notification_service.h"
 #include "platform/services/log.h"
 #include "platform/ui/input_field.h"
@@ -51,6 +52,8 @@ void GameManager::OnApplicationPause(bool pause) {
   // Nothing is saved here: every change was saved when it was made.
   if (!gameLoaded || pause) return;
   engine::Log::Info("UNPAUSED");
+  // The mission may have been completed, paid or replaced while the game was away.
+  if (DailyMissionManager::instance) DailyMissionManager::instance->UpdateMainMenuDailyUI();
   engine::NotificationService& notifications = engine::NotificationService::Instance();
   notifications.Initialize(
       {.handleReceivedNotifications = true, .firstNotificationId = 0, .incrementalIds = false});

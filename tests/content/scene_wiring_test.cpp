@@ -14,6 +14,7 @@
 #include "content/content_location.h"
 #include "content/main_scene.h"
 #include "core/game_manager.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
 
@@ -135,6 +136,18 @@ TEST_F(ShippedMainScene, HandsTheShopEveryPageObjectAndTheItemsOfTheCoinPage) {
   for (const char* id : {"com.tarnwick.coinst1", "com.tarnwick.starpack", "com.tarnwick.allaccess"})
     EXPECT_NE(shop.GetIAPItem(id), nullptr) << id;
   EXPECT_EQ(shop.panelAnimName.size(), 2u);
+}
+
+TEST_F(ShippedMainScene, HandsTheDailyMissionsTheirPanelPrizeBoxAndDailyButton) {
+  const DailyMissionManager& dm = Only<DailyMissionManager>();
+  const std::set<std::string> missing = EmptyReferencesOf(Only<DailyMissionManager>(), {});
+  // The refresh control comes with the no-adverts warning it opens.
+  EXPECT_EQ(missing, std::set<std::string>{"refreshMissionCompleteButton"});
+  EXPECT_GE(dm.allDailyMission.size(), 5u) << "entry 4 is a first start's mission";
+  EXPECT_EQ(dm.prizeBoxAnimName.size(), 4u);
+  EXPECT_EQ(dm.openDailyUIAnimName.size(), 2u);
+  EXPECT_NE(dm.coinButtonSprite, nullptr);
+  EXPECT_GT(dm.coinRewardAmount, 0);
 }
 
 TEST_F(ShippedMainScene, TheListsTheMatchReadsHaveAnEntryPerCat) {

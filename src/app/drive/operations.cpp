@@ -7,6 +7,7 @@
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
@@ -157,6 +158,19 @@ void AddSdkOperations(OperationTable& t) {
         });
 }
 
+// Today's mission as a script reads it: "PLAY_3 1/3", or "none" before the first draw.
+void AddDailyMissionReadings(OperationTable& t) {
+  t.Add(DailyMissionManager::kTypeName, "GetTodayMission", "()",
+        [](engine::Component& c, const std::vector<std::string>& args) {
+          if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+          const DailyMission* mission = static_cast<DailyMissionManager&>(c).GetTodayMission();
+          if (!mission) return OperationOutcome::Done("none");
+          return OperationOutcome::Done(mission->missionId + " " +
+                                        std::to_string(mission->currentProgress) + "/" +
+                                        std::to_string(mission->maxProgress));
+        });
+}
+
 }  // namespace
 
 void AddGameOperations(OperationTable& table) {
@@ -174,6 +188,8 @@ void AddGameOperations(OperationTable& table) {
   AddShopManagerOperations(table);
   AddCounterGuards(table);
   AddAudioManagerOperations(table);
+  AddDailyMissionManagerOperations(table);
+  AddDailyMissionReadings(table);
   AddAudioSourceOperations(table);
   AddSdkOperations(table);
 }
