@@ -183,13 +183,17 @@ bool ShopManager::SettleRelease() {
     if (std::abs(d) > adjacentDistance) d %= adjacentDistance;
   }
   const engine::Vector3 here = lineUpParent->localPosition();
-  lineUpParent->SetLocalPosition(glm::mix(
-      here, engine::Vector3(x - static_cast<float>(d), inlineY, inlineZ), Clamp01(FrameTime() * 15.f)));
+  const float step = Clamp01(FrameTime() * 15.f);
+  lineUpParent->SetLocalPosition(
+      glm::mix(here, engine::Vector3(x - static_cast<float>(d), inlineY, inlineZ), step));
   ScaleTowards(spotlightCat.get(), defaultScale, static_cast<float>(scaleSpeed));
 
   const float lowest = static_cast<float>(1 - totalCats) * slot;
   float settled = lineUpParent->localPosition().x;
-  if (d >= -1 && d <= 1) {
+  // A frame of a fifteenth of a second or longer (a slow machine) moves the row onto its slot
+  // in one step; waiting for the next frame would then find it snapped and leave the release
+  // unsettled for good, the spotlight never changing.
+  if ((d >= -1 && d <= 1) || step >= 1.f) {
     settled = Nearest(settled / slot) * slot;
   } else if (settled <= 0.f && settled >= lowest) {
     return false;  // still on its way

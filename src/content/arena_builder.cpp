@@ -10,6 +10,7 @@
 #include "cat/interactable_bump.h"
 #include "content/collision_layers.h"
 #include "content/procedural/arena_meshes.h"
+#include "content/procedural/notice_pictures.h"
 #include "content/procedural/platform_mesh.h"
 #include "platform/components/media_components.h"
 #include "platform/components/physics_components.h"
@@ -152,7 +153,12 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   disabler.timer = 1.f;
   splash.SetActive(false);
 
-  arena.map = MapObject(content.id, content.name, &root, &splash, nullptr, nullptr, nullptr,
+  // The notice that this map is open shows the island from above.
+  engine::Sprite notice;
+  if (withMeshes)
+    notice = std::make_shared<const engine::ImageData>(procedural::MapNoticePicture(
+        content.shape, {content.seaColor.r, content.seaColor.g, content.seaColor.b}));
+  arena.map = MapObject(content.id, content.name, &root, &splash, nullptr, std::move(notice), nullptr,
                         nullptr, nullptr, nullptr, std::move(spawnPoints));
   root.SetActive(false);
   return arena;

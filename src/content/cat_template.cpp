@@ -7,6 +7,7 @@
 #include "cat/ground_checker.h"
 #include "content/collision_layers.h"
 #include "content/procedural/arena_meshes.h"
+#include "content/procedural/notice_pictures.h"
 #include "content/procedural/sprites.h"
 #include "content/ui_builder.h"
 #include "platform/ui/layout.h"
@@ -140,12 +141,14 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   name.horizontalOverflow = engine::Text::HorizontalWrapMode::kOverflow;
   label.SetActive(false);
 
+  auto& cat = root.AddComponent<Bonkling>();
   if (spec.withMeshes) {
     modelRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::Cat(spec.look));
     ringRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::BumperRing());
+    // The notice that the cat is the player's now shows its face.
+    cat.catSprite = std::make_shared<const engine::ImageData>(procedural::CatPortrait(spec.look));
   }
 
-  auto& cat = root.AddComponent<Bonkling>();
   cat.id = spec.id;
   cat.catName = spec.catName;
   cat.rigidbodyRef = &body;

@@ -59,7 +59,8 @@ bool ReadLookName(Reader& r, const json& look, const std::string& path, const ch
 bool ReadLook(Reader& r, const json& look, const std::string& path, procedural::CatLook& out) {
   if (!r.Object(
           look, path,
-          {"furColor", "secondaryColor", "eyeColor", "pattern", "ears", "tail", "patternSeed"}))
+          {"furColor", "secondaryColor", "eyeColor", "pattern", "ears", "tail", "patternSeed",
+           "accessory", "accessoryColor"}))
     return false;
   ReadColorRgb(r, look, path, "furColor", out.furColor);
   ReadColorRgb(r, look, path, "secondaryColor", out.secondaryColor);
@@ -69,6 +70,10 @@ bool ReadLook(Reader& r, const json& look, const std::string& path, procedural::
   ReadLookName(r, look, path, "ears", "ear shape", {"pointed", "rounded", "folded", "tufted"},
                out.ears);
   ReadLookName(r, look, path, "tail", "tail", {"long", "fluffy", "short", "curled"}, out.tail);
+  ReadLookName(r, look, path, "accessory", "accessory",
+               {"none", "collar", "bow", "scarf", "tophat", "crown", "flower", "glasses"},
+               out.accessory);
+  ReadColorRgb(r, look, path, "accessoryColor", out.accessoryColor);
   int seed = 0;
   if (r.GetOptional(look, path, "patternSeed", seed) &&
       r.AtLeast(Join(path, "patternSeed"), seed, 0))

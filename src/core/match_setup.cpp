@@ -208,8 +208,13 @@ void GameManager::IncreaseMapProgress() {
     grandPrixCompleted = true;
     grandPrixCompletedCount = engine::SaturatingAdd(grandPrixCompletedCount, 1);
   } else if (!grandPrixCompleted && grandPrixCompletedCount <= 0) {
-    // On the first run through the sequence a newly opened map is announced at once: the
-    // notice "新地图解锁!" with the name and notice icon of the map now at mapProgress.
+    // On the first run through the sequence a newly opened map is announced at once, with
+    // the name and the notice picture of the map now at mapProgress.
+    const int index = mapSequence[static_cast<std::size_t>(mapProgress)];
+    if (index >= 0 && index < GetAvailableMapCount()) {
+      const MapObject& opened = mapsAvailable[static_cast<std::size_t>(index)];
+      AddNotification(true, "新地图解锁!", opened.name, opened.notiSprite);
+    }
   }
   // The caller saves the player record.
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/core/input.h"
 #include "platform/core/time.h"
 #include "platform/services/player_prefs.h"
@@ -109,6 +111,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"LongLeftSwipeOnTheLastCatStaysOnIt", -1630.f, -0.5f, -1600.f, 4},
                       ReleaseCase{"LongRightSwipeGoesBackOneCat", -770.f, 0.4f, -400.f, 1}),
     testsupport::CaseName());
+
+TEST_F(Carousel, OnASlowMachineAReleaseStillSettlesAndTheSpotlightFollows) {
+  StartAndOpen();
+  // Frames of a tenth of a second carry the row all the way to its slot in one step.
+  for (const auto& [from, fraction, lands, cat] :
+       {std::tuple{-2.f, -0.5f, -400.f, 1}, std::tuple{-402.f, -0.5f, -800.f, 2},
+        std::tuple{-830.f, -0.05f, -800.f, 2}}) {
+    ReleaseAt(from, fraction);
+    for (int frame = 0; frame < 5 && shop.isScreenTouched; ++frame) runner().StepWith(0.1);
+    EXPECT_FALSE(shop.isScreenTouched) << "from " << from;
+    EXPECT_EQ(RowX(), lands);
+    EXPECT_EQ(shop.currentCatIndex, cat);
+    EXPECT_EQ(shop.bonklingNameText->text, shop.spotlightCat->catName);
+  }
+  shop.StepCarousel(+1);
+  for (int frame = 0; frame < 5 && shop.isScreenTouched; ++frame) runner().StepWith(0.25);
+  EXPECT_EQ(shop.currentCatIndex, 3) << "one key press, one cat";
+}
 
 TEST_F(Carousel, AFingerDragsTheRowSlowlyAndTheNextCatGrowsUntilTheReleaseSettles) {
   StartAndOpen();

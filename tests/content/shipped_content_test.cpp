@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "content/cat_template.h"
 #include "content/content_data.h"
@@ -85,6 +86,23 @@ TEST_F(ShippedContentTest, RosterStartsWithTheOwnedStarterCatAndHasDistinctLooks
   }
   EXPECT_EQ(looks.size(), data().cats.size());
   EXPECT_EQ(names.size(), data().cats.size());
+  engine::Log::UseStderr();
+}
+
+TEST_F(ShippedContentTest, EveryCatWearsSomethingAndItsUnlockNoticeShowsItsFace) {
+  engine::Log::Silence();
+  std::set<std::pair<int, std::tuple<float, float, float>>> worn;
+  engine::Scene scene;
+  for (const content::CatContent& cat : data().cats) {
+    const auto& look = cat.spec.look;
+    EXPECT_NE(look.accessory, content::procedural::CatAccessory::kNone) << cat.spec.id;
+    worn.insert({static_cast<int>(look.accessory),
+                 {look.accessoryColor.r, look.accessoryColor.g, look.accessoryColor.b}});
+    const Bonkling& drawn = content::BuildCatTemplate(scene, cat.spec, nullptr);
+    ASSERT_TRUE(drawn.catSprite) << cat.spec.id << " has a picture for its notice";
+    EXPECT_TRUE(drawn.catSprite->Valid());
+  }
+  EXPECT_EQ(worn.size(), data().cats.size()) << "no two cats wear the same thing in the same colour";
   engine::Log::UseStderr();
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
@@ -154,8 +155,66 @@ INSTANTIATE_TEST_SUITE_P(
         LookChange{"tufted_ears", [](CatLook& l) { l.ears = CatEars::kTufted; }, true},
         LookChange{"fluffy_tail", [](CatLook& l) { l.tail = CatTail::kFluffy; }, true},
         LookChange{"short_tail", [](CatLook& l) { l.tail = CatTail::kShort; }, true},
-        LookChange{"curled_tail", [](CatLook& l) { l.tail = CatTail::kCurled; }, true}),
+        LookChange{"curled_tail", [](CatLook& l) { l.tail = CatTail::kCurled; }, true},
+        LookChange{"collar", [](CatLook& l) { l.accessory = CatAccessory::kCollar; }, true},
+        LookChange{"crown", [](CatLook& l) { l.accessory = CatAccessory::kCrown; }, true}),
     [](const auto& test) { return test.param.label; });
+
+struct Worn {
+  CatAccessory accessory;
+  const char* label;
+  float lowest;   // the height band the accessory's own colour stays in
+  float highest;
+};
+
+void PrintTo(const Worn& worn, std::ostream* out) {
+  *out << worn.label;
+}
+
+class Accessories : public ::testing::TestWithParam<Worn> {};
+
+TEST_P(Accessories, SitWhereTheyAreWornInTheirColourAndAddToTheCat) {
+  CatLook bare;
+  CatLook dressed;
+  dressed.accessory = GetParam().accessory;
+  dressed.accessoryColor = {0.1f, 0.2f, 0.95f};
+  const engine::MeshData without = Cat(bare);
+  const engine::MeshData with = Cat(dressed);
+  EXPECT_THAT(MeshProblems(with), IsEmpty());
+  EXPECT_GT(with.positions.size(), without.positions.size());
+  // Small enough that a match of cats stays cheap to draw.
+  EXPECT_LT(with.indices.size(), without.indices.size() * 5 / 4);
+
+  int coloured = 0;
+  float top = 0.0f;
+  for (std::size_t i = 0; i < with.positions.size(); ++i) {
+    top = std::max(top, with.positions[i].y);
+    if (glm::distance(glm::vec3(with.colors[i]), dressed.accessoryColor) > 0.2f) continue;
+    ++coloured;
+    EXPECT_GE(with.positions[i].y, GetParam().lowest) << GetParam().label;
+    EXPECT_LE(with.positions[i].y, GetParam().highest) << GetParam().label;
+  }
+  EXPECT_GT(coloured, 20) << "worn in its own colour";
+  EXPECT_LE(top, kCatHeightWithAccessory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worn, Accessories,
+    ::testing::Values(Worn{CatAccessory::kCollar, "collar", 0.36f, 0.45f},
+                      Worn{CatAccessory::kScarf, "scarf", 0.2f, 0.46f},
+                      Worn{CatAccessory::kBow, "bow", 0.6f, 0.8f},
+                      Worn{CatAccessory::kTopHat, "top_hat", 0.7f, kCatHeightWithAccessory},
+                      Worn{CatAccessory::kCrown, "crown", 0.7f, 0.85f},
+                      Worn{CatAccessory::kFlower, "flower", 0.6f, 0.8f},
+                      Worn{CatAccessory::kGlasses, "glasses", 0.5f, 0.7f}),
+    [](const auto& test) { return std::string(test.param.label); });
+
+TEST(CatMesh, AnAccessoryColourWithoutAnAccessoryChangesNothing) {
+  CatLook look;
+  CatLook recoloured = look;
+  recoloured.accessoryColor = {0.0f, 1.0f, 0.0f};
+  EXPECT_TRUE(SameMesh(Cat(look), Cat(recoloured)));
+}
 
 TEST(CatMesh, PatchSeedMovesOnlyPatches) {
   CatLook patched;

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "content/procedural/notice_pictures.h"
+#include "content/scene_parts.h"
 #include "core/map_choice_override.h"
 #include "core_match/released_match.h"
 #include "platform/services/log.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "profile/notification_object.h"
 
 namespace {
 
@@ -406,6 +409,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapProgress,
                                                         0, true, 1},
                                            ProgressCase{2, std::numeric_limits<int>::max(), true,
                                                         0, true, std::numeric_limits<int>::max()}));
+
+TEST_F(MatchSceneTest, AMapOpenedOnTheFirstRunIsAnnouncedAtOnceWithItsNameAndPicture) {
+  MatchSceneSpec spec;
+  spec.arenas = {testsupport::ArenaSpec{.id = "A"}, testsupport::ArenaSpec{.id = "B"}};
+  spec.mapSequence = {0, 1, 1};
+  Build(spec);
+  content::WireNotices(*gm, content::BuildNoticeBanners(scene()));
+  const auto picture = std::make_shared<const engine::ImageData>(
+      content::procedural::MapNoticePicture(content::procedural::PlatformShape::kHexagon, {0.2f, 0.5f, 0.8f}));
+  gm->mapsAvailable[1].notiSprite = picture;
+
+  gm->IncreaseMapProgress();
+  ASSERT_EQ(gm->notificationObjPool.size(), 1u);
+  const NotificationObject& banner = *gm->notificationObjPool[0];
+  EXPECT_TRUE(banner.gameObject().activeSelf()) << "shown at once, not queued";
+  EXPECT_EQ(banner.notiText->text, "新地图解锁!\n<color=green>" + gm->mapsAvailable[1].name + "</color>");
+  EXPECT_EQ(banner.notiImage->sprite, picture);
+  EXPECT_TRUE(gm->standByNotification.empty());
+
+  // Wrapping round completes the grand prix; from then on an opened map is old news.
+  gm->IncreaseMapProgress();
+  gm->IncreaseMapProgress();
+  ASSERT_TRUE(gm->grandPrixCompleted);
+  for (const auto& shown : gm->notificationObjPool) shown->gameObject().SetActive(false);
+  gm->IncreaseMapProgress();
+  EXPECT_EQ(gm->GetMapProgress(), 1);
+  for (const auto& shown : gm->notificationObjPool)
+    EXPECT_FALSE(shown->gameObject().activeSelf()) << "announced again after the run was complete";
+}
 
 TEST_F(MatchSceneTest, TheGrandPrixCountStopsAtTheLargestInt) {
   Build();

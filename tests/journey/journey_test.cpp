@@ -1,14 +1,19 @@
 // A player's road through the game from a fresh data directory: start-up, a whole match with
 // real physics to its decision, the result screen, the quit button, the icons flying home,
 // the counters counting up, and the record on disk; then more matches, and a restart that
-// shows the same counters.
+// shows the same counters; then the coins buy a cat in the shop, swiped to with a finger, and
+// the next match and the next start have it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
+#include "collection/cat_manager.h"
+#include "collection/shop_manager.h"
 #include "journey/player_record_fields.h"
+#include "platform/core/input.h"
 #include "platform/services/player_prefs.h"
 #include "platform/ui/text.h"
 #include "profile/flying_rewards.h"
@@ -39,6 +44,7 @@ class Journey : public RoadHomeTest {
   // the last one in), its result screen watched and left; what the place's row paid.
   Paid PlayOneMatch() {
     EXPECT_TRUE(StartMatch());
+    if (gm().mainCharacterBonklingRef) playedWith = gm().mainCharacterBonklingRef->id;
     EXPECT_TRUE(RunUntil([&] { return gm().matchEnded; }, 240.0)) << "no decision";
     GameManager& g = gm();
 
@@ -88,9 +94,42 @@ class Journey : public RoadHomeTest {
     RunFor(0.5);
     return {row.coinAmount, static_cast<int>(std::trunc(row.expAmount))};
   }
+
+  // The player's cat in the last match played.
+  std::string playedWith;
+
+  ShopManager& shop() { return *ShopManager::instance; }
+
+  // The cheapest cat sold for coins, and its place in the row.
+  std::pair<int, const Bonkling*> CheapestCoinCat() {
+    const auto& roster = CatManager::instance->GetAllBonklings();
+    int best = -1;
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+      const Bonkling& cat = *roster[i];
+      if (cat.unlockType != Bonkling::UNLOCKTYPE::COIN || cat.owned != 0) continue;
+      if (best < 0 || cat.cost < roster[static_cast<std::size_t>(best)]->cost) best = static_cast<int>(i);
+    }
+    return {best, best < 0 ? nullptr : roster[static_cast<std::size_t>(best)].get()};
+  }
+
+  // One finger laid on the row, moved a fifth of the screen to the left a little at a time
+  // and lifted: the row settles on the next cat.
+  void SwipeToTheNextCat() {
+    const int before = shop().currentCatIndex;
+    ASSERT_EQ(Run("press /ShopCanvas/SkinPage/SwipeArea"), "ok");
+    ASSERT_TRUE(shop().canSwipe) << "the swipe area took the finger";
+    const float reach = 0.2f * static_cast<float>(engine::Screen::width());
+    for (int step = 1; step <= 10; ++step)
+      ASSERT_EQ(Run("drag " + std::to_string(-reach * static_cast<float>(step) / 10.f) + " 0"), "ok");
+    EXPECT_LT(shop().lineUpParent->localPosition().x, -400.f * static_cast<float>(before))
+        << "the row follows the finger";
+    ASSERT_EQ(Run("release"), "ok");
+    ASSERT_TRUE(RunUntil([&] { return !shop().isScreenTouched; }, 3.0)) << "the release settles";
+    EXPECT_EQ(shop().currentCatIndex, before + 1);
+  }
 };
 
-TEST_F(Journey, MatchAfterMatchTheRecordGrowsAndARestartShowsTheSameCounters) {
+TEST_F(Journey, MatchAfterMatchTheRecordGrowsARestartKeepsItAndTheCoinsBuyACatThatStaysThePlayers) {
   const Paid first = PlayOneMatch();
   RecordFields record = Record();
   EXPECT_EQ(record.matchPlayed, 1);
@@ -116,6 +155,51 @@ TEST_F(Journey, MatchAfterMatchTheRecordGrowsAndARestartShowsTheSameCounters) {
   EXPECT_EQ(gm().expAmountText->text, experience);
   EXPECT_EQ(gm().rankNameText->text, rank);
   EXPECT_EQ(gm().matchPlayed, 3);
+  ASSERT_TRUE(RunUntil([&] { return gm().currentScene == "MAINMENU"; }, 10.0));
+
+  // Matches until the coins pay for the cheapest coin cat.
+  const auto [place, wanted] = CheapestCoinCat();
+  ASSERT_NE(wanted, nullptr) << "the roster sells a cat for coins";
+  const std::string id = wanted->id;
+  const int cost = wanted->cost;
+  for (int more = 0; gm().coin < cost && more < 15; ++more) PlayOneMatch();
+  ASSERT_GE(gm().coin, cost) << "fifteen more matches did not pay for a " << cost << "-coin cat";
+  EXPECT_NE(playedWith, id);
+  const int coinsBefore = gm().coin;
+
+  // Into the shop, along the row with a finger, and the cat bought with the coins.
+  ASSERT_EQ(Run("click /MainMenuCanvas/ShopButton"), "ok");
+  ASSERT_TRUE(RunUntil([&] { return gm().currentScene == "SKINSHOP"; }, 2.0));
+  EXPECT_EQ(shop().currentCatIndex, 0);
+  while (shop().currentCatIndex < place && !HasFatalFailure()) SwipeToTheNextCat();
+  ASSERT_EQ(shop().spotlightCat->id, id);
+  EXPECT_EQ(Value("text /ShopCanvas/SkinPage/CatName"), wanted->catName);
+  EXPECT_EQ(Value("text /ShopCanvas/SkinPage/CoinButton/Price"), std::to_string(cost));
+  ASSERT_EQ(Run("click /ShopCanvas/SkinPage/CoinButton"), "ok");
+  EXPECT_EQ(gm().coin, coinsBefore - cost);
+  EXPECT_TRUE(shop().canRotate) << "the bought cat spins";
+  ASSERT_TRUE(RunUntil([&] { return !shop().canRotate; }, 5.0));
+  ASSERT_EQ(Value("active /ShopCanvas/SkinPage/EquipButton"), "true");
+  EXPECT_EQ(Value("active /ShopCanvas/SkinPage/CoinButton"), "false");
+  ASSERT_EQ(Run("click /ShopCanvas/SkinPage/EquipButton"), "ok");
+  ASSERT_TRUE(RunUntil([&] { return gm().currentScene == "MAINMENU"; }, 2.0));
+  EXPECT_EQ(CatManager::instance->GetMainMenuCat()->id, id) << "the cat stands on the stage";
+
+  // The next match is played with it.
+  PlayOneMatch();
+  EXPECT_EQ(playedWith, id);
+
+  // A new start: still owned, still the player's cat.
+  ASSERT_EQ(Run("restart"), "ok");
+  ASSERT_TRUE(RunUntil([&] { return GameManager::instance && gm().gameLoaded; }, 10.0));
+  EXPECT_EQ(CatManager::instance->GetBonklingWithId(id)->owned, 1);
+  EXPECT_EQ(CatManager::instance->GetMainMenuCat()->id, id);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("lastcat"), id);
+  EXPECT_NE(engine::PlayerPrefs::GetString("cats").find(id + ",0,1|"), std::string::npos)
+      << engine::PlayerPrefs::GetString("cats");
+  ASSERT_EQ(Run("click /MainMenuCanvas/ShopButton"), "ok");
+  ASSERT_TRUE(RunUntil([&] { return gm().currentScene == "SKINSHOP"; }, 2.0));
+  EXPECT_EQ(shop().shopCat.at(static_cast<std::size_t>(place))->owned, 1) << "the shop shows it owned";
 }
 
 TEST_F(Journey, ARankUpAfterTheRewardOpensTheLevelUpScreenAndClosesBackToTheMenu) {

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/mat4x4.hpp>
+#include <utility>
 #include <vector>
 
 #include "content/procedural/mesh_builder.h"
@@ -25,14 +26,14 @@ constexpr glm::vec3 kHeadRadii{0.235f, 0.205f, 0.2f};
 constexpr glm::vec3 kPupil{0.04f, 0.035f, 0.06f};
 constexpr glm::vec3 kNose{0.95f, 0.52f, 0.58f};
 constexpr glm::vec3 kInnerEarPink{1.0f, 0.68f, 0.74f};
-
-glm::vec3 SafeColor(const glm::vec3& color) {
-  glm::vec3 safe;
-  for (int i = 0; i < 3; ++i) {
-    safe[i] = std::isfinite(color[i]) ? std::clamp(color[i], 0.0f, 1.0f) : 0.5f;
-  }
-  return safe;
-}
+constexpr glm::vec3 kGold{0.98f, 0.78f, 0.24f};
+constexpr glm::vec3 kFlowerHeart{1.0f, 0.86f, 0.22f};
+// The neck, between the body's top and the head's underside: the height of a collar and its
+// half-widths across and front to back.
+constexpr float kNeckHeight = 0.405f;
+constexpr glm::vec3 kNeckCentre{0.0f, kNeckHeight, 0.0f};
+constexpr float kNeckRadius = 0.16f;
+constexpr float kNeckDepthStretch = 1.07f;
 
 glm::vec4 Opaque(const glm::vec3& color) {
   return {color, 1.0f};
@@ -118,9 +119,9 @@ struct Palette {
 
 Palette MakePalette(const CatLook& look) {
   Palette p;
-  p.fur = SafeColor(look.furColor);
-  p.secondary = SafeColor(look.secondaryColor);
-  p.eye = SafeColor(look.eyeColor);
+  p.fur = SafeLookColor(look.furColor);
+  p.secondary = SafeLookColor(look.secondaryColor);
+  p.eye = SafeLookColor(look.eyeColor);
   p.stripe = p.fur * 0.55f;
   p.point = Mix(p.fur * 0.35f, glm::vec3(0.22f, 0.14f, 0.1f), 0.4f);
   p.patchDark = Mix(p.fur * 0.3f, glm::vec3(0.12f, 0.1f, 0.1f), 0.5f);
@@ -165,6 +166,7 @@ class CatAssembler {
     AddEyes();
     AddEars();
     AddTail();
+    AddAccessory();
     return builder_.Build();
   }
 
@@ -417,6 +419,101 @@ class CatAssembler {
     });
   }
 
+  // Two directions along the head's surface at a spot: one level with the ground, one up it.
+  static std::pair<glm::vec3, glm::vec3> Tangents(const glm::vec3& normal) {
+    glm::vec3 level = glm::cross(normal, glm::vec3(0, 1, 0));
+    level = glm::length(level) > 1e-4f ? glm::normalize(level) : glm::vec3(1, 0, 0);
+    return {level, glm::normalize(glm::cross(level, normal))};
+  }
+
+  void AddAccessory() {
+    const glm::vec3 color = SafeLookColor(look_.accessoryColor);
+    switch (look_.accessory) {
+      case CatAccessory::kNone:
+        break;
+      case CatAccessory::kCollar:
+        Add(Torus(kNeckRadius, 0.022f, 28, 8), At(kNeckCentre, {1.0f, 1.0f, kNeckDepthStretch}),
+            color);
+        Add(Sphere(0.036f, 14, 10), At({0.0f, kNeckHeight - 0.035f, 0.2f}, glm::vec3(1.0f)), kGold);
+        break;
+      case CatAccessory::kScarf: {
+        Add(Torus(kNeckRadius + 0.006f, 0.04f, 28, 10),
+            At(kNeckCentre, {1.0f, 1.0f, kNeckDepthStretch}), color);
+        // The loose end lies on the chest, a little to one side.
+        const glm::vec3 hang = glm::normalize(glm::vec3(0.18f, 1.0f, 0.3f));
+        Add(Capsule(0.042f, 0.17f, 12, 3), Along({0.07f, 0.305f, 0.205f}, hang, {0, 0, 1}, {1.2f, 1.0f, 0.45f}),
+            color * 0.85f);
+        break;
+      }
+      case CatAccessory::kBow: {
+        const SurfaceSpot spot = OnHead({0.62f, 0.62f, 0.45f});
+        const auto [level, up] = Tangents(spot.normal);
+        const engine::MeshData ball = Sphere(1.0f, 14, 10);
+        const glm::vec3 centre = spot.point + spot.normal * 0.018f;
+        for (const float side : {-1.0f, 1.0f}) {
+          const glm::vec3 loop = glm::normalize(level * side + up * 0.25f);
+          Add(ball, Along(centre + loop * 0.048f, spot.normal, loop, {0.034f, 0.02f, 0.052f}), color);
+        }
+        Add(ball, Along(centre + spot.normal * 0.006f, spot.normal, level, {0.022f, 0.022f, 0.022f}),
+            color * 0.8f);
+        break;
+      }
+      case CatAccessory::kTopHat: {
+        const glm::vec3 up = glm::normalize(glm::vec3(0.12f, 1.0f, -0.04f));
+        const glm::vec3 base{0.0f, kHeadCentre.y + kHeadRadii.y, kHeadCentre.z};
+        Add(Cylinder(0.1f, 0.014f, 24), Along(base, up, {0, 0, 1}, glm::vec3(1.0f)), color);
+        Add(Cylinder(0.068f, 0.15f, 20), Along(base + up * 0.075f, up, {0, 0, 1}, glm::vec3(1.0f)),
+            color);
+        Add(Cylinder(0.071f, 0.03f, 20, false),
+            Along(base + up * 0.025f, up, {0, 0, 1}, glm::vec3(1.0f)), color * 0.45f);
+        break;
+      }
+      case CatAccessory::kCrown: {
+        const glm::vec3 up = glm::normalize(glm::vec3(0.0f, 1.0f, -0.08f));
+        const glm::vec3 base{0.0f, kHeadCentre.y + kHeadRadii.y - 0.01f, kHeadCentre.z};
+        constexpr float kRadius = 0.092f;
+        Add(Frustum(kRadius - 0.006f, kRadius, 0.05f, 20, false),
+            Along(base, up, {0, 0, 1}, glm::vec3(1.0f)), kGold);
+        const engine::MeshData point = Frustum(0.022f, 0.0f, 0.05f, 8);
+        for (int i = 0; i < 5; ++i) {
+          const float angle = glm::two_pi<float>() * static_cast<float>(i) / 5.0f;
+          const glm::vec3 around{std::sin(angle) * kRadius, 0.0f, std::cos(angle) * kRadius};
+          Add(point, Along(base + around + up * 0.05f, up, {0, 0, 1}, glm::vec3(1.0f)), kGold);
+        }
+        Add(Sphere(0.02f, 12, 8), At(base + glm::vec3(0.0f, 0.0f, kRadius + 0.004f), glm::vec3(1.0f)),
+            color);
+        break;
+      }
+      case CatAccessory::kFlower: {
+        const SurfaceSpot spot = OnHead({-0.62f, 0.62f, 0.45f});
+        const auto [level, up] = Tangents(spot.normal);
+        const engine::MeshData ball = Sphere(1.0f, 12, 8);
+        const glm::vec3 centre = spot.point + spot.normal * 0.012f;
+        for (int i = 0; i < 5; ++i) {
+          const float angle = glm::two_pi<float>() * static_cast<float>(i) / 5.0f;
+          const glm::vec3 out = level * std::cos(angle) + up * std::sin(angle);
+          Add(ball, Along(centre + out * 0.03f, spot.normal, out, {0.026f, 0.012f, 0.03f}), color);
+        }
+        Add(ball, Along(centre + spot.normal * 0.008f, spot.normal, level, glm::vec3(0.018f)),
+            kFlowerHeart);
+        break;
+      }
+      case CatAccessory::kGlasses: {
+        std::array<glm::vec3, 2> inner{};
+        for (const float side : {-1.0f, 1.0f}) {
+          const SurfaceSpot spot = OnHead({side * 0.4f, 0.2f, 0.9f});
+          const glm::vec3 facing = glm::normalize(spot.normal + glm::vec3(0, 0, 1));
+          const glm::vec3 rimCentre = spot.point + facing * 0.03f;
+          Add(Torus(0.066f, 0.009f, 24, 6), Along(rimCentre, facing, {0, 1, 0}, glm::vec3(1.0f)),
+              color);
+          inner[side < 0.0f ? 0 : 1] = rimCentre + glm::vec3(-side * 0.062f, 0.006f, 0.0f);
+        }
+        Add(Tube({inner[0], inner[1]}, {0.008f}, 6), glm::mat4(1.0f), color);
+        break;
+      }
+    }
+  }
+
   const CatLook& look_;
   Palette palette_;
   std::vector<Patch> bodyPatches_;
@@ -425,6 +522,14 @@ class CatAssembler {
 };
 
 }  // namespace
+
+glm::vec3 SafeLookColor(const glm::vec3& color) {
+  glm::vec3 safe;
+  for (int i = 0; i < 3; ++i) {
+    safe[i] = std::isfinite(color[i]) ? std::clamp(color[i], 0.0f, 1.0f) : 0.5f;
+  }
+  return safe;
+}
 
 engine::MeshData Cat(const CatLook& look) {
   return CatAssembler(look).Build();
