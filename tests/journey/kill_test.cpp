@@ -22,7 +22,10 @@ namespace fs = std::filesystem;
 using journey::ReadRecord;
 using journey::RecordFields;
 
-constexpr int kKills = 50;
+// Fifty kills in all, in five chains of ten that run side by side; each chain kills one data
+// directory over and over, so every restart reads what the kills before it left.
+constexpr int kChains = 5;
+constexpr int kKillsPerChain = 10;
 constexpr const char* kRecordCommand = "prefs get player";
 
 // One run of `ringpaw drive` on `script`, killed with SIGKILL right after answer `killAfter`
@@ -81,8 +84,12 @@ void ExpectNoneBelow(const RecordFields& now, const RecordFields& before, int ru
   EXPECT_GE(now.grandPrixCompletedCount, before.grandPrixCompletedCount) << "run " << run;
 }
 
-TEST(KilledOnTheWayHome, EveryRestartReadsTheLastCompletedSaveAndReachesTheMainMenu) {
-  const fs::path dir = fs::temp_directory_path() / ("ringpaw-kill-" + std::to_string(::getpid()));
+class KilledOnTheWayHome : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledOnTheWayHome, EveryRestartReadsTheLastCompletedSaveAndReachesTheMainMenu) {
+  const int chain = GetParam();
+  const fs::path dir = fs::temp_directory_path() /
+                       ("ringpaw-kill-" + std::to_string(::getpid()) + "-" + std::to_string(chain));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path data = dir / "data";
@@ -103,13 +110,14 @@ TEST(KilledOnTheWayHome, EveryRestartReadsTheLastCompletedSaveAndReachesTheMainM
     for (const std::string& line : lines) out << line << "\n";
   }
 
-  std::mt19937 draw(20261225);
+  std::mt19937 draw(20261225 + chain);
   std::uniform_int_distribution<std::size_t> moment(decided, lines.size() - 1);
   std::optional<RecordFields> saved;  // the last record seen before a kill
-  for (int run = 0; run <= kKills; ++run) {
+  for (int run = 0; run <= kKillsPerChain; ++run) {
     // The last run is left to finish: the check after the last kill.
-    const std::size_t killAfter = run < kKills ? moment(draw) : lines.size() + 1;
-    const std::vector<std::string> answers = RunAndKill(data, script, run + 1, killAfter);
+    const std::size_t killAfter = run < kKillsPerChain ? moment(draw) : lines.size() + 1;
+    const int seed = chain * (kKillsPerChain + 1) + run + 1;
+    const std::vector<std::string> answers = RunAndKill(data, script, seed, killAfter);
     ASSERT_GE(answers.size(), 3u) << "run " << run << " did not start";
     EXPECT_EQ(answers[1], "ok MAINMENU") << "run " << run;
     // A fresh directory has its first record once start-up has counted the first day.
@@ -129,5 +137,10 @@ TEST(KilledOnTheWayHome, EveryRestartReadsTheLastCompletedSaveAndReachesTheMainM
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Chains, KilledOnTheWayHome, ::testing::Range(0, kChains),
+                         [](const ::testing::TestParamInfo<int>& chainInfo) {
+                           return "chain" + std::to_string(chainInfo.param);
+                         });
 
 }  // namespace
