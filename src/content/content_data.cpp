@@ -121,13 +121,14 @@ std::optional<ContentData> ReadRoot(const json& root, std::string_view sourceNam
   r.Object(root, "",
            {"tuning", "addresses", "cats", "maps", "mapSequence", "rankDb", "matchRewardRank",
             "resultRankingNameString", "enemyNames", "catColor", "enemyFlag", "audio",
-             "items", "missions"});
+             "items", "missions", "reminders"});
   ContentData data;
   data.source = std::string(sourceName);
   // Tuning first (the other sections are counted against maxEnemyCount), ranks before cats
   // (a cat unlocked by rank must name a rank that exists).
   loader::ReadTuning(r, root, data);
   loader::ReadAddresses(r, root, data);
+  loader::ReadReminders(r, root, data);
   loader::ReadMatchLists(r, root, data);
   loader::ReadRanksAndRewards(r, root, data);
   loader::ReadCats(r, root, data);

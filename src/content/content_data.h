@@ -96,6 +96,13 @@ struct ContentTuning {
   int buildNumber = 1;  // shown after the version on the settings panel
 };
 
+// When the three reminders of every start come, in whole seconds after the start.
+struct ContentReminders {
+  int firstNotiTime = 0;
+  int secondNotiTime = 0;
+  int thirdNotiTime = 0;
+};
+
 struct ContentAddresses {
   std::string storePage;        // opened by the rate prompt
   std::string customerService;  // shown when the publisher's SDK gives none
@@ -133,6 +140,7 @@ struct ContentData {
   std::string source;  // the file (or name) it was read from
   ContentTuning tuning;
   ContentAddresses addresses;
+  ContentReminders reminders;
   AudioContent audio;
   std::vector<CatContent> cats;  // roster order; the first is owned
   std::vector<MapContent> maps;

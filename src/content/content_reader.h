@@ -87,6 +87,7 @@ class Reader {
 // read first: the counts of the other sections depend on maxEnemyCount.
 bool ReadTuning(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadAddresses(Reader& r, const nlohmann::json& root, ContentData& data);
+bool ReadReminders(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadAudio(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadMatchLists(Reader& r, const nlohmann::json& root, ContentData& data);
 bool ReadRanksAndRewards(Reader& r, const nlohmann::json& root, ContentData& data);

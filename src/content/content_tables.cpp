@@ -113,6 +113,24 @@ bool ReadAddresses(Reader& r, const json& root, ContentData& data) {
   return r.ok();
 }
 
+bool ReadReminders(Reader& r, const json& root, ContentData& data) {
+  const json* reminders = r.Member(root, "", "reminders");
+  if (!reminders) return false;
+  const std::string p = "reminders";
+  if (!r.Object(*reminders, p, {"firstNotiTime", "secondNotiTime", "thirdNotiTime"})) return false;
+  // A reminder due at the start itself, or more than a year on, would bring nobody back.
+  constexpr double kSoonest = 1;
+  constexpr double kLatest = 365.0 * 24 * 3600;
+  const std::pair<const char*, int*> delays[] = {
+      {"firstNotiTime", &data.reminders.firstNotiTime},
+      {"secondNotiTime", &data.reminders.secondNotiTime},
+      {"thirdNotiTime", &data.reminders.thirdNotiTime}};
+  for (const auto& [key, value] : delays) {
+    r.Get(*reminders, p, key, *value) && r.Within(Join(p, key), *value, kSoonest, kLatest);
+  }
+  return r.ok();
+}
+
 bool ReadAudio(Reader& r, const json& root, ContentData& data) {
   const json* audio = r.Member(root, "", "audio");
   if (!audio) return false;

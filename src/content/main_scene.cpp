@@ -85,6 +85,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   BuildAudioManager(scene, data.audio,
                     {.withSounds = options.withSounds, .menuCanvas = &menu.canvas->gameObject()});
   BuildAdvertManagers(scene, data);
+  BuildPushNotificationManager(scene, data.reminders);
   WireNotices(gm, notices);
   WireShopViews(gm, *world.menuCamera);
 }

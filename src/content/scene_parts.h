@@ -18,6 +18,7 @@ class DailyMissionManager;
 class GameManager;
 class MovementAnalog;
 class NotificationObject;
+class PushNotificationManager;
 class ShopManager;
 
 namespace engine {
@@ -200,6 +201,9 @@ DailyMissionManager& BuildDailyMissions(engine::Scene& scene, const MissionConte
 
 // The analytics manager, the advert controller and the bridge's customer-service address.
 void BuildAdvertManagers(engine::Scene& scene, const ContentData& data);
+// The notification manager with the delays of the three reminders of every start.
+PushNotificationManager& BuildPushNotificationManager(engine::Scene& scene,
+                                                      const ContentReminders& reminders);
 // The advert demo's own screens (shown only while the demo channel has an advert up).
 void BuildAdvertOverlay(engine::Scene& scene);
 

@@ -4,6 +4,7 @@
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
 #include "missions/daily_mission_manager.h"
+#include "notifications/push_notification_manager.h"
 #include "platform/notifications/notification_service.h"
 #include "platform/services/application.h"
 
@@ -29,6 +30,7 @@ engine::Sequence GameManager::LoadGameDataSequence() {
   if (ShopManager::instance) ShopManager::instance->Initialize();
   if (DailyMissionManager::instance) DailyMissionManager::instance->Initialize();
   if (AudioManager::instance) AudioManager::instance->Initialize();
+  if (PushNotificationManager::instance) PushNotificationManager::instance->Initialize();
   co_await engine::Wait(0.1);
 
   // 3. The main-menu background, counters and name.

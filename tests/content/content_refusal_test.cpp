@@ -60,6 +60,13 @@ void Repeat(json& root, const char* pointer, std::size_t count) {
 }
 
 const Broken kBrokenFiles[] = {
+    // Reminders.
+    {"reminder at the start itself", [](json& r) { Set(r, "/reminders/firstNotiTime", 0); },
+     "reminders.firstNotiTime", "must lie in 1.."},
+    {"reminder beyond a year", [](json& r) { Set(r, "/reminders/thirdNotiTime", 40000000); },
+     "reminders.thirdNotiTime", "must lie in 1.."},
+    {"missing reminder time", [](json& r) { Remove(r, "/reminders", "secondNotiTime"); },
+     "reminders.secondNotiTime", "missing"},
     // Cats.
     {"unknown unlock type", [](json& r) { Set(r, "/cats/3/unlockType", "GOLD"); },
      "cats[3].unlockType", "unknown unlock type \"GOLD\""},

@@ -8,6 +8,7 @@
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
 #include "missions/daily_mission_manager.h"
+#include "notifications/push_notification_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
@@ -171,6 +172,78 @@ void AddDailyMissionReadings(OperationTable& t) {
         });
 }
 
+// The notification manager's operations that take a notification type (by its name: NONE,
+// NEW, SCHEDULE or MISSION), and its bookkeeping as text.
+void AddReminderOperations(OperationTable& t) {
+  using PM = PushNotificationManager;
+  const auto typeOf = [](const std::string& name, NOTIFICATIONTYPE& type) {
+    return ParseNotificationType(name, type);
+  };
+  const std::string notAType = " is not a notification type (NONE, NEW, SCHEDULE or MISSION)";
+  t.Add(PM::kTypeName, "AddScheduledNotification", "(type, int, bool, int)",
+        [typeOf, notAType](engine::Component& c, const std::vector<std::string>& args) {
+          if (args.size() != 4) return OperationOutcome::Failed("wants (type, int, bool, int)");
+          NOTIFICATIONTYPE type{};
+          const std::optional<int> delay = ParseInt(args[1]);
+          const std::optional<bool> check = ParseBool(args[2]);
+          const std::optional<int> repeat = ParseInt(args[3]);
+          if (!typeOf(args[0], type)) return OperationOutcome::Failed(args[0] + notAType);
+          if (!delay || !check || !repeat)
+            return OperationOutcome::Failed("wants (type, int, bool, int)");
+          return OperationOutcome::Done(FormatInt(
+              static_cast<PM&>(c).AddScheduledNotification(type, *delay, *check, *repeat)));
+        });
+  t.Add(PM::kTypeName, "AddScheduledNotificationWithTexts",
+        "(type, string, string, int, bool, int)",
+        [typeOf, notAType](engine::Component& c, const std::vector<std::string>& args) {
+          const char* wants = "wants (type, string, string, int, bool, int)";
+          if (args.size() != 6) return OperationOutcome::Failed(wants);
+          NOTIFICATIONTYPE type{};
+          const std::optional<int> delay = ParseInt(args[3]);
+          const std::optional<bool> check = ParseBool(args[4]);
+          const std::optional<int> repeat = ParseInt(args[5]);
+          if (!typeOf(args[0], type)) return OperationOutcome::Failed(args[0] + notAType);
+          if (!delay || !check || !repeat) return OperationOutcome::Failed(wants);
+          return OperationOutcome::Done(FormatInt(static_cast<PM&>(c).AddScheduledNotification(
+              type, args[1], args[2], *delay, *check, *repeat)));
+        });
+  t.Add(PM::kTypeName, "RemoveScheduledNotificationOfType", "(type)",
+        [typeOf, notAType](engine::Component& c, const std::vector<std::string>& args) {
+          NOTIFICATIONTYPE type{};
+          if (args.size() != 1) return OperationOutcome::Failed("wants (type)");
+          if (!typeOf(args[0], type)) return OperationOutcome::Failed(args[0] + notAType);
+          static_cast<PM&>(c).RemoveScheduledNotification(type);
+          return OperationOutcome::Done();
+        });
+  t.Add(PM::kTypeName, "CheckProcessIsSingleNotification", "(type, int)",
+        [typeOf, notAType](engine::Component& c, const std::vector<std::string>& args) {
+          NOTIFICATIONTYPE type{};
+          const std::optional<int> id = args.size() == 2 ? ParseInt(args[1]) : std::nullopt;
+          if (!id) return OperationOutcome::Failed("wants (type, int)");
+          if (!typeOf(args[0], type)) return OperationOutcome::Failed(args[0] + notAType);
+          static_cast<PM&>(c).CheckProcessIsSingleNotification(type, *id);
+          return OperationOutcome::Done();
+        });
+  // "101:60,102:30": each pending id of the general facility with its time.
+  t.Add(PM::kTypeName, "notificationTimes", "()",
+        [](engine::Component& c, const std::vector<std::string>& args) {
+          if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+          std::vector<std::string> entries;
+          for (const auto& [id, time] : static_cast<PM&>(c).notificationTimes)
+            entries.push_back(FormatInt(id) + ":" + FormatFloat(time));
+          return OperationOutcome::Done(FormatList(entries));
+        });
+  // "SCHEDULE:101": each type with its pending id.
+  t.Add(PM::kTypeName, "singleNotifications", "()",
+        [](engine::Component& c, const std::vector<std::string>& args) {
+          if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
+          std::vector<std::string> entries;
+          for (const auto& [type, id] : static_cast<PM&>(c).singleNotifications)
+            entries.push_back(std::string(NotificationTypeName(type)) + ":" + FormatInt(id));
+          return OperationOutcome::Done(FormatList(entries));
+        });
+}
+
 }  // namespace
 
 void AddGameOperations(OperationTable& table) {
@@ -191,6 +264,8 @@ void AddGameOperations(OperationTable& table) {
   AddDailyMissionManagerOperations(table);
   AddDailyMissionReadings(table);
   AddAudioSourceOperations(table);
+  AddPushNotificationManagerOperations(table);
+  AddReminderOperations(table);
   AddSdkOperations(table);
 }
 
