@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "behaviours/look_at_camera.h"
+#include "behaviours/rotate.h"
 #include "behaviours/timed_object_disabler.h"
 #include "cat/critical_hit_spot.h"
 #include "cat/ground_checker.h"
@@ -84,6 +86,7 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   auto& markerRenderer = marker.AddComponent<engine::SpriteRenderer>();
   markerRenderer.size = engine::Vector2(2.6f * kRingRadius);
   markerRenderer.sprite = PlayerRingSprite();
+  marker.AddComponent<Rotate>();  // its teeth turn round the player's cat
   marker.SetActive(false);
 
   // The weak spot sits at the back of the ring; the ground checker under its middle.
@@ -115,6 +118,7 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   // sizes itself to the name.
   engine::GameObject& label = Child(scene, root, "FloatingUI", {0.f, 1.5f, 0.f});
   label.transform().SetLocalScale(engine::Vector3(0.01f));
+  label.AddComponent<LookAtCamera>();
   auto& labelCanvas = label.AddComponent<engine::Canvas>();
   labelCanvas.renderMode = engine::Canvas::RenderMode::kWorldSpace;
   engine::RectTransform& labelRect = engine::RectTransformOf(label);

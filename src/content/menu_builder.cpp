@@ -1,6 +1,7 @@
 // The main menu: title, name field, counters, rank, the get-coin and start buttons.
 #include <memory>
 
+#include "behaviours/button_popper.h"
 #include "content/main_scene.h"
 #include "content/procedural/sprites.h"
 #include "content/scene_parts.h"
@@ -118,12 +119,23 @@ MainMenu BuildMainMenu(engine::Scene& scene) {
   menu.coinButton = &ui::MakeButton(scene, canvas, "GetCoinButton",
                                     Anchors::At({0.f, 1.f}, {140.f, -138.f}, {190.f, 60.f}),
                                     "+ COINS", kTeal, 28);
+  // The daily mission panel takes this button over while it is open.
+  AddButtonPopper(*menu.coinButton, /*outsideForce=*/true);
 
   menu.startButton = &ui::MakeButton(scene, canvas, "StartButton",
                                      Anchors::At({0.5f, 0.f}, {0.f, 230.f}, {420.f, 150.f}),
                                      "PLAY", kOrange, 64);
-  menu.startButton->gameObject().AddComponent<engine::Animator>();
+  AddButtonPopper(*menu.startButton);
   return menu;
+}
+
+void AddButtonPopper(engine::Button& button, bool outsideForce) {
+  engine::GameObject& object = button.gameObject();
+  auto* animator = object.GetComponent<engine::Animator>();
+  if (!animator) animator = &object.AddComponent<engine::Animator>();
+  auto& popper = object.AddComponent<ButtonPopper>();
+  popper.animator = animator;
+  popper.outsideForce = outsideForce;
 }
 
 }  // namespace content

@@ -59,6 +59,9 @@ struct MainMenu {
   engine::GameObject* emptyNameIcon = nullptr;
 };
 MainMenu BuildMainMenu(engine::Scene& scene);
+// Makes a menu button give under the finger and pop when clicked (an animator on the button
+// plays the states). `outsideForce`: the button holds still while another panel has it.
+void AddButtonPopper(engine::Button& button, bool outsideForce = false);
 
 // The level-up screen over the menu, and the input blocker that stays up while rewards fly.
 struct LevelUpScreen {

@@ -269,6 +269,7 @@ ShopScreens BuildShop(engine::Scene& scene, const ContentData& data, const MainM
                kCream);
   open.onClick.AddPersistentListener<ShopManager>(shop, "ShopManager.OpenShopMenu(0)",
                                                   [](ShopManager& s) { s.OpenShopMenu(0); });
+  AddButtonPopper(open);
   engine::Image& alert = ui::MakeImage(scene, open.gameObject(), "NewCatBadge",
                                        Anchors::At({1.f, 1.f}, {-10.f, -10.f}, {48.f, 48.f}), kGold, ui::CircleSprite());
   alert.raycastTarget = false;

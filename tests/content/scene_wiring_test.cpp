@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/button_popper.h"
+#include "behaviours/look_at_camera.h"
+#include "behaviours/rotate.h"
+#include "cat/bonkling.h"
 #include "cat/camera_follow.h"
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
@@ -87,6 +91,7 @@ class ShippedMainScene : public ::testing::Test {
   }
   void SetUp() override { ASSERT_NE(scene_, nullptr); }
 
+  static engine::Scene& Scene() { return *scene_; }
   template <class T>
   static T& Only() {
     T* found = scene_->FindObjectOfType<T>(/*includeInactive=*/true);
@@ -162,6 +167,36 @@ TEST_F(ShippedMainScene, TheListsTheMatchReadsHaveAnEntryPerCat) {
     EXPECT_GE(map.availableSpawnPos.size(), cats) << map.id;
   for (const auto& names : {gm.quitAnimName, gm.transitionAnimName, gm.tutorialAnimName})
     EXPECT_EQ(names.size(), 2u) << "an opening and a closing state";
+}
+
+TEST_F(ShippedMainScene, TheMenuButtonsPopAndTheCoinButtonGivesWayToTheDailyPanel) {
+  struct Expected {
+    const char* path;
+    bool outsideForce;
+  };
+  for (const Expected& e : {Expected{"/MainMenuCanvas/StartButton", false},
+                            Expected{"/MainMenuCanvas/GetCoinButton", true},
+                            Expected{"/MainMenuCanvas/ShopButton", false}}) {
+    engine::GameObject* button = Scene().FindPath(e.path);
+    ASSERT_NE(button, nullptr) << e.path;
+    const auto* popper = button->GetComponent<ButtonPopper>();
+    ASSERT_NE(popper, nullptr) << e.path;
+    EXPECT_EQ(popper->animator.get(), button->GetComponent<engine::Animator>()) << e.path;
+    EXPECT_NE(popper->animator.get(), nullptr) << e.path;
+    EXPECT_EQ(popper->outsideForce, e.outsideForce) << e.path;
+  }
+}
+
+TEST_F(ShippedMainScene, EveryCatsLabelFacesTheCameraAndItsMarkerRingSpins) {
+  const CatManager& cats = Only<CatManager>();
+  ASSERT_FALSE(cats.allBonklings.empty());
+  for (const auto& ref : cats.allBonklings) {
+    const Bonkling& cat = *ref;
+    ASSERT_TRUE(cat.floatingUI) << cat.id;
+    EXPECT_NE(cat.floatingUI->GetComponent<LookAtCamera>(), nullptr) << cat.id;
+    ASSERT_TRUE(cat.mainCharacterRing) << cat.id;
+    EXPECT_NE(cat.mainCharacterRing->gameObject().GetComponent<Rotate>(), nullptr) << cat.id;
+  }
 }
 
 }  // namespace

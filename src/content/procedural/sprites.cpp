@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -329,7 +330,19 @@ engine::ImageData CircleSprite(int size) {
 engine::ImageData RingSprite(int size) {
   size = SafeSize(size);
   Canvas canvas(size, size, kGrid, kGrid);
-  canvas.Fill(Ring(kCentre, 32.0f * 0.865f, 32.0f * 0.085f), kWhiteInk);
+  const float radius = 32.0f * 0.865f;
+  const float halfWidth = 32.0f * 0.085f;
+  // Three teeth on the inside of the band, so the ring's turn under the cat can be seen.
+  Shape ring = Ring(kCentre, radius, halfWidth);
+  for (int i = 0; i < 3; ++i) {
+    const float turn = glm::radians(120.0f * static_cast<float>(i));
+    const glm::vec2 out(std::sin(turn), -std::cos(turn));
+    const glm::vec2 side(-out.y, out.x);
+    const glm::vec2 base = kCentre + out * radius;
+    ring = Union(ring, Polygon({base + side * 4.0f, base - side * 4.0f,
+                                kCentre + out * (radius - 7.0f)}));
+  }
+  canvas.Fill(ring, kWhiteInk);
   return canvas.ToImage("ring");
 }
 
