@@ -50,33 +50,40 @@ std::optional<float> RecordVolume(const std::string& piece) {
   return std::clamp(*value, 0.f, 1.f);
 }
 
+std::optional<AudioManager::SavedVolumes> ReadVolumes(const std::string& record) {
+  const std::vector<std::string> pieces = saved_record::Entries(record, ',');
+  if (pieces.size() < 2) return std::nullopt;
+  const std::optional<float> sound = RecordVolume(pieces[0]);
+  const std::optional<float> music = RecordVolume(pieces[1]);
+  if (!sound || !music) return std::nullopt;
+  return AudioManager::SavedVolumes{*sound, *music};
+}
+
 }  // namespace
+
+std::optional<AudioManager::SavedVolumes> AudioManager::LoadSavedVolumes() {
+  const std::optional<std::string> record = saved_record::Load(kAudioKey);
+  return record ? ReadVolumes(*record) : std::nullopt;
+}
 
 void AudioManager::LoadData() {
   const std::optional<std::string> record = saved_record::Load(kAudioKey);
-  std::optional<float> sound, music;
-  if (record) {
-    const std::vector<std::string> pieces = saved_record::Entries(*record, ',');
-    if (pieces.size() >= 2) {
-      sound = RecordVolume(pieces[0]);
-      music = RecordVolume(pieces[1]);
-    }
-    if (!sound || !music) {
-      // A damaged record is left as it is, to be written anew when the settings panel closes.
-      engine::Log::Error("The saved record \"audio\" is not two volumes (\"" + *record +
-                         "\"): the default volumes apply");
-    }
+  const std::optional<SavedVolumes> volumes = record ? ReadVolumes(*record) : std::nullopt;
+  if (record && !volumes) {
+    // A damaged record is left as it is, to be written anew when the settings panel closes.
+    engine::Log::Error("The saved record \"audio\" is not two volumes (\"" + *record +
+                       "\"): the default volumes apply");
   }
-  if (!sound || !music) {
+  if (!volumes) {
     SetVolume(loopSFXPlayer.get(), sfxMaxVol);
     SetVolume(sfxPlayer.get(), sfxMaxVol);
     SetVolume(bgmPlayer.get(), bgmMaxVol);
     if (!record) SaveData();
     return;
   }
-  SetVolume(sfxPlayer.get(), *sound);
-  SetVolume(loopSFXPlayer.get(), *sound);
-  SetVolume(bgmPlayer.get(), *music);
+  SetVolume(sfxPlayer.get(), volumes->sound);
+  SetVolume(loopSFXPlayer.get(), volumes->sound);
+  SetVolume(bgmPlayer.get(), volumes->music);
   UpdateToggleUI();
 }
 

@@ -2,6 +2,7 @@
 // The one place that plays the game's music and sounds: four players, the catalogue of clips,
 // the sound and music switches with their saved record "audio", the settings panel and the
 // fade between music tracks. Its object also places the start-up interstitial advert.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,13 @@ class AudioManager final : public engine::Behaviour {
   engine::SharedClip botBumpSFX, botCritSFX, splashSFX, explodeSFX;
 
   // ---- music and settings ----
+  // The volumes the saved record holds; none without a record or with a damaged one, when the
+  // default volumes apply. Also read before the manager exists (the splash's sound).
+  struct SavedVolumes {
+    float sound;
+    float music;
+  };
+  static std::optional<SavedVolumes> LoadSavedVolumes();
   void Initialize();
   void LoadData();
   void SaveData();

@@ -1,6 +1,8 @@
 // The splash scene: the logo on the backdrop, then the main scene.
+#include "audio/audio_manager.h"
 #include "behaviours/splash_scene_manager.h"
 #include "content/main_scene.h"
+#include "content/procedural/sound_library.h"
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
 
@@ -23,7 +25,17 @@ void BuildSplashScene(engine::Scene& scene, const std::string& nextScene, float 
   auto& splash = canvas.AddComponent<SplashSceneManager>();
   splash.nextScene = nextScene;
   splash.delay = seconds;
-  canvas.AddComponent<engine::Animator>().Play("Show");
+  // The chime keeps the player's sound switch, read before the audio manager exists.
+  auto& player = canvas.AddComponent<engine::AudioSource>();
+  const auto volumes = AudioManager::LoadSavedVolumes();
+  player.volume = volumes ? volumes->sound : 1.f;
+  splash.audioSource = &player;
+  splash.splashClip = procedural::MakeSound("sparkle", /*render=*/true);
+  auto& animator = canvas.AddComponent<engine::Animator>();
+  // Rung as the logo has faded in.
+  animator.AddStateEvent("Show", 0.2).AddPersistentListener(splash, "SplashSceneManager.PlaySound",
+                                                            &SplashSceneManager::PlaySound);
+  animator.Play("Show");
 }
 
 }  // namespace content

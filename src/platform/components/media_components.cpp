@@ -10,6 +10,28 @@ void Animator::Play(const std::string& stateName) {
   ++playCount_;
 }
 
+Event<>& Animator::AddStateEvent(std::string stateName, double atSeconds) {
+  stateEvents_.push_back({std::move(stateName), atSeconds, {}, playCount_});
+  return stateEvents_.back().call;
+}
+
+void Animator::Update() {
+  // By index: a call may add events or play another state.
+  for (std::size_t i = 0; i < stateEvents_.size(); ++i) {
+    StateEvent& e = stateEvents_[i];
+    if (e.firedForPlay == playCount_ || e.state != currentState_) continue;
+    if (Time::time() - stateStartTime_ < e.atSeconds) continue;
+    e.firedForPlay = playCount_;
+    e.call.Invoke();
+  }
+}
+
+void Animator::VisitFields(FieldVisitor& v) {
+  v("currentState", currentState_);
+  for (std::size_t i = 0; i < stateEvents_.size(); ++i)
+    stateEvents_[i].call.VisitFields(v, "stateEvent" + std::to_string(i));
+}
+
 void ParticleSystem::Play() {
   playing_ = true;
   playStartTime_ = Time::time();

@@ -2,12 +2,14 @@
 // Animation, effects, sound and video as state. Headless, the state is all there is; the
 // desktop front end animates, draws and mixes from it.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/ui/ui_event.h"
 
 namespace engine {
 
@@ -22,12 +24,25 @@ class Animator final : public Behaviour {
   double stateStartTime() const { return stateStartTime_; }
   std::uint32_t playCount() const { return playCount_; }
   float speed = 1.f;
-  void VisitFields(FieldVisitor& v) override { v("currentState", currentState_); }
+  // A call at a moment of a state, as an animation's event (the splash's chime as its logo
+  // appears): it runs once each time the state plays, in the first frame at or after
+  // `atSeconds` of game time into it. The call is bound on the event returned.
+  Event<>& AddStateEvent(std::string stateName, double atSeconds);
+  void Update() override;
+  void VisitFields(FieldVisitor& v) override;
 
  private:
+  struct StateEvent {
+    std::string state;
+    double atSeconds = 0.0;
+    Event<> call;
+    std::uint32_t firedForPlay = 0;  // the play of the state it last ran for
+  };
   std::string currentState_;
   double stateStartTime_ = 0.0;
   std::uint32_t playCount_ = 0;
+  // A deque, so an event handed out stays where it is when more are added.
+  std::deque<StateEvent> stateEvents_;
 };
 
 class ParticleSystem final : public Behaviour {

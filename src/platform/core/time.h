@@ -14,6 +14,7 @@ class Time {
   static float deltaTime() { return static_cast<float>(inFixedStep_ ? fixedDelta() : delta_); }
   static double deltaTimeD() { return inFixedStep_ ? fixedDelta() : delta_; }
   static float unscaledDeltaTime() { return static_cast<float>(unscaledDelta_); }
+  static double unscaledDeltaTimeD() { return unscaledDelta_; }
   static float fixedDeltaTime() { return static_cast<float>(kFixedDeltaTime); }
   static double time() { return inFixedStep_ ? fixedTime_ : time_; }
   static double unscaledTime() { return unscaledTime_; }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -67,6 +68,15 @@ void Clock::Set(DateTime local) {
 
 void Clock::SetUtcOffset(std::int64_t seconds) {
   State().offsetSeconds = seconds;
+}
+
+void Clock::Sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
+  if (State().active) {
+    Advance(milliseconds / 1000.0);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 bool Clock::Advance(double seconds) {

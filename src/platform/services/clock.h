@@ -25,6 +25,9 @@ class Clock {
   // Fractions add up: two Advance(0.5) move one second. A move that is not a finite number or
   // would leave the calendar's years 1 to 9999 is refused (false) and the clock stays.
   static bool Advance(double seconds);
+  // Holds the calling thread for `milliseconds` of wall time (the frame-rate cap). A set clock
+  // holds nothing: it moves on by that much, as the wall clock would have, so a test never waits.
+  static void Sleep(int milliseconds);
   // Back to the system clock and its zone.
   static void UseSystem();
   static bool IsSet();
