@@ -14,7 +14,16 @@
 
 namespace app {
 
+namespace {
+// The scene builders run later, on every load of the main scene.
+bool& CheatPanelWanted() {
+  static bool wanted = false;
+  return wanted;
+}
+}  // namespace
+
 void OpenSession(const SessionOptions& options) {
+  CheatPanelWanted() = options.cheats;
   engine::ServiceOptions services;
   services.inMemoryPrefs = options.inMemoryPrefs;
   services.dataDirectory = options.dataDirectory;
@@ -56,8 +65,11 @@ bool LoadGameContent() {
 void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& firstScene) {
   engine::InstallSceneBridge(scene);
   engine::EventSystem::Install(scene);
-  scene.RegisterSceneBuilder("Main", [withMeshes](engine::Scene& s) {
-    if (LoadGameContent()) content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes, .withSounds = withMeshes});
+  scene.RegisterSceneBuilder("Main", [withMeshes, cheats = CheatPanelWanted()](engine::Scene& s) {
+    if (LoadGameContent())
+      content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes,
+                                              .withSounds = withMeshes,
+                                              .withCheatPanel = cheats});
   });
   scene.RegisterSceneBuilder("Splash", [](engine::Scene& s) {
     content::BuildSplashScene(s, "Main", 1.5f);

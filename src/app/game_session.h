@@ -20,6 +20,7 @@ struct SessionOptions {
   bool inMemoryPrefs = false;           // nothing saved (simulation)
   AdvertChannel adverts = AdvertChannel::kNone;
   bool analytics = true;  // the analytics file; off records nothing
+  bool cheats = false;    // the testers' panel on the main menu (and F1)
 };
 
 // Opens the saved data and seeds the generators. Call once per process run of the game.

@@ -36,13 +36,17 @@ int main(int argc, char** argv) {
   double frameStatsAfter = 0.0;
   std::string adverts = "none";
   bool noAnalytics = false;
-  // The advert channel and analytics, for play and drive alike.
-  auto addServiceOptions = [&adverts, &noAnalytics](CLI::App& c) {
+  bool cheats = false;
+  // The advert channel, analytics and the testers' panel, for play and drive alike.
+  auto addServiceOptions = [&adverts, &noAnalytics, &cheats](CLI::App& c) {
     c.add_option("--ads", adverts,
                  "none (default: rewarded actions are granted at once) or demo (a desktop stand-in "
                  "for the publisher's SDK that shows its own adverts)")
         ->check(CLI::IsMember({"none", "demo"}));
     c.add_flag("--no-analytics", noAnalytics, "Record no analytics events");
+    c.add_flag("--cheats", cheats,
+               "The testers' panel: a DEV button on the main menu and F1 (maps, coins, cats, "
+               "clearing all data, A/S/D for game speed)");
   };
   auto* play = cli.add_subcommand("play", "Play the game (the default)");
   for (CLI::App* c : {&cli, play}) {
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
     options.session.dataDirectory = dataDir;
     options.session.adverts = adverts == "demo" ? app::AdvertChannel::kDemo : app::AdvertChannel::kNone;
     options.session.analytics = !noAnalytics;
+    options.session.cheats = cheats;
     options.window = driveWindow;
     return app::drive::RunDrive(options);
   }
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
   session.dataDirectory = dataDir;
   session.adverts = adverts == "demo" ? app::AdvertChannel::kDemo : app::AdvertChannel::kNone;
   session.analytics = !noAnalytics;
+  session.cheats = cheats;
 
 #ifdef RINGPAW_HAS_DESKTOP
   if (frameStats > 0 && (headless || !HasDisplay())) {

@@ -88,6 +88,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   BuildPushNotificationManager(scene, data.reminders);
   WireNotices(gm, notices);
   WireShopViews(gm, *world.menuCamera);
+  if (options.withCheatPanel) BuildCheatPanel(scene, menu);
 }
 
 }  // namespace content

@@ -11,6 +11,8 @@ struct MainSceneOptions {
   bool withMeshes = true;
   // Without sounds the clips carry only their names: runs that play nothing skip synthesis.
   bool withSounds = true;
+  // The testers' panel (--cheats): absent from the game a player gets.
+  bool withCheatPanel = false;
 };
 
 void BuildMainScene(engine::Scene& scene, const ContentData& data,

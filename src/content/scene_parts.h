@@ -202,6 +202,9 @@ void WireCatManager(engine::Scene& scene, CatManager& cats, const std::vector<Bo
 DailyMissionManager& BuildDailyMissions(engine::Scene& scene, const MissionContent& missions,
                                         const MainMenu& menu);
 
+// The testers' panel and its button on the main menu (a game started with --cheats).
+void BuildCheatPanel(engine::Scene& scene, const MainMenu& menu);
+
 // The analytics manager, the advert controller and the bridge's customer-service address.
 void BuildAdvertManagers(engine::Scene& scene, const ContentData& data);
 // The notification manager with the delays of the three reminders of every start.

@@ -38,9 +38,13 @@ class DriveTest : public ::testing::Test {
     std::filesystem::remove_all(dataDirectory_);
   }
 
+  // The game as `--cheats` starts it, with the testers' panel; call before the first command.
+  void UseCheatPanel() { cheats_ = true; }
+
   app::drive::Driver& driver() {
     if (!driver_) {
       app::drive::DriverOptions options;
+      options.session.cheats = cheats_;
       options.session.seed = kSeed;
       options.session.dataDirectory = dataDirectory_;
       options.session.inMemoryPrefs = dataDirectory_.empty();
@@ -68,6 +72,7 @@ class DriveTest : public ::testing::Test {
 
  private:
   std::filesystem::path dataDirectory_;
+  bool cheats_ = false;
   std::unique_ptr<app::drive::Driver> driver_;
 };
 

@@ -25,12 +25,13 @@ class DriveProcess : public ::testing::Test {
     std::filesystem::remove_all(directory_, ignored);
   }
 
-  // Runs the script; the answer lines, and the exit code in `code`.
-  std::vector<std::string> Drive(const std::string& script, int* code) {
+  // Runs the script (with `options` after `drive`); the answer lines, and the exit code in `code`.
+  std::vector<std::string> Drive(const std::string& script, int* code,
+                                 const std::string& options = "") {
     const std::filesystem::path file = directory_ / "script.txt";
     std::ofstream(file) << script;
     const std::string command = std::string("'") + RINGPAW_EXECUTABLE +
-                                "' drive --seed 7 --data-dir '" + (directory_ / "data").string() +
+                                "' drive " + options + " --seed 7 --data-dir '" + (directory_ / "data").string() +
                                 "' < '" + file.string() + "' 2> '" +
                                 (directory_ / "stderr.txt").string() + "'";
     std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -83,6 +84,24 @@ TEST_F(DriveProcess, AnswersAPipedScriptLineByLineAndExitsOnQuit) {
       << Stderr();
   // The game's log went to stderr, not between the answers.
   EXPECT_NE(Stderr().find("[info]"), std::string::npos);
+}
+
+// The testers' panel comes only with --cheats: without it the game has none.
+TEST_F(DriveProcess, TheCheatsOptionBringsTheTestersPanel) {
+  const std::string script =
+      "wait 2\n"
+      "active /CheatCanvas/CheatPanel\n"
+      "click /MainMenuCanvas/CheatButton\n"
+      "active /CheatCanvas/CheatPanel\n";
+  int code = -1;
+  EXPECT_EQ(Drive(script, &code, "--cheats"),
+            (std::vector<std::string>{"ok", "ok false", "ok", "ok true"}))
+      << Stderr();
+  EXPECT_EQ(code, 0) << Stderr();
+  const std::vector<std::string> without = Drive(script, &code);
+  ASSERT_EQ(without.size(), 4u) << Stderr();
+  EXPECT_EQ(without[1].rfind("error", 0), 0u) << without[1];
+  EXPECT_EQ(without[2].rfind("error", 0), 0u) << without[2];
 }
 
 TEST_F(DriveProcess, EndOfInputEndsTheDriverCleanly) {

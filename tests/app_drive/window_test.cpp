@@ -145,4 +145,37 @@ TEST(DriveWindow, TheAdvertDemoShowsItsAdvertOverTheGameAndAnswersWhenItEnds) {
   std::filesystem::remove_all(dir);
 }
 
+// The testers' panel (--cheats) opens from the menu's DEV button over most of the screen and
+// shows the window's measured frame rate.
+TEST(DriveWindow, TheCheatPanelOpensOverTheMenuAndShowsTheFrameRate) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("ringpaw-drive-cheats-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path menu = dir / "menu.png";
+  const std::filesystem::path panel = dir / "cheats.png";
+  std::ofstream(dir / "script.txt") << "wait 2\n"
+                                    << "screenshot " << menu.string() << "\n"
+                                    << "click /MainMenuCanvas/CheatButton\n"
+                                    << "wait 0.5\n"
+                                    << "screenshot " << panel.string() << "\n"
+                                    << "text /CheatCanvas/CheatPanel/FpsText\n"
+                                    << "quit\n";
+  const DriveRun run = RunDriveScript(dir, "--cheats");
+  ASSERT_TRUE(run.exitedCleanly) << run.log;
+  ASSERT_EQ(run.answers.size(), 7u) << run.log;
+  EXPECT_EQ(run.answers[2], "ok") << run.log;
+  EXPECT_EQ(run.answers[5].rfind("ok FPS: ", 0), 0u) << run.answers[5];
+  EXPECT_NE(run.answers[5], "ok FPS: 0") << "a rate was measured";
+  std::string error;
+  const auto menuImage = engine::desktop::ReadPng(menu.string(), error);
+  ASSERT_TRUE(menuImage.has_value()) << error;
+  const auto panelImage = engine::desktop::ReadPng(panel.string(), error);
+  ASSERT_TRUE(panelImage.has_value()) << error;
+  EXPECT_GT(DifferingPixels(*menuImage, *panelImage),
+            static_cast<std::size_t>(menuImage->width * menuImage->height) / 2)
+      << "the panel covers most of the menu";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

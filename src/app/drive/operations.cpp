@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
+#include "behaviours/button_popper.h"
+#include "behaviours/cheat.h"
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
@@ -259,6 +261,8 @@ void AddGameOperations(OperationTable& table) {
   AddProgressionOperations<GameManager>(table);
   AddCatManagerOperations(table);
   AddShopManagerOperations(table);
+  AddCheatOperations(table);
+  AddButtonPopperOperations(table);
   AddCounterGuards(table);
   AddAudioManagerOperations(table);
   AddDailyMissionManagerOperations(table);
