@@ -136,6 +136,9 @@ void AddButtonPopper(engine::Button& button, bool outsideForce) {
   auto& popper = object.AddComponent<ButtonPopper>();
   popper.animator = animator;
   popper.outsideForce = outsideForce;
+  // The pop settles back to rest when it has played (0.3 s), so the next press shows again.
+  animator->AddStateEvent(popper.popAnimName, 0.3)
+      .AddPersistentListener(popper, "ButtonPopper.DefaultButton", &ButtonPopper::DefaultButton);
 }
 
 }  // namespace content

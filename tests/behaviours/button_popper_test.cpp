@@ -5,8 +5,9 @@
 #include <string>
 
 #include "behaviours/button_popper.h"
-#include "core/game_manager.h"
 #include "behaviours/touch_area.h"
+#include "content/scene_parts.h"
+#include "core/game_manager.h"
 #include "support/game_fixture.h"
 #include "support/table_cases.h"
 
@@ -124,6 +125,25 @@ TEST_F(ButtonPopperTest, ATapOnTheButtonEndsInThePop) {
   behaviourtest::SendPointer(runner(), Kind::kPress, centre);
   behaviourtest::SendPointer(runner(), Kind::kRelease, centre);
   EXPECT_EQ(tapAnimator.currentState(), kDefault);
+}
+
+// The menu's buttons as the scene builds them: the pop settles back to rest once it has played,
+// so the next press shows again.
+TEST_F(ButtonPopperTest, AMenuButtonsPopSettlesSoTheNextPressShows) {
+  engine::RectTransform& rect = behaviourtest::TouchArea(scene(), "MenuButton", {200.f, 100.f});
+  content::AddButtonPopper(rect.gameObject().AddComponent<engine::Button>());
+  const auto* menuAnimator = rect.gameObject().GetComponent<engine::Animator>();
+  ASSERT_NE(menuAnimator, nullptr);
+  runner().Step();
+  using Kind = engine::PointerEvent::Kind;
+  const engine::Vector2 centre = rect.screenRect().center();
+  behaviourtest::SendPointer(runner(), Kind::kPress, centre);
+  behaviourtest::SendPointer(runner(), Kind::kRelease, centre);
+  EXPECT_EQ(menuAnimator->currentState(), kPop);
+  runner().RunFor(0.4);
+  EXPECT_EQ(menuAnimator->currentState(), kDefault);
+  behaviourtest::SendPointer(runner(), Kind::kPress, centre);
+  EXPECT_EQ(menuAnimator->currentState(), kPress);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "behaviours/swipe_button.h"
-#include "collection/shop_manager.h"
 #include "behaviours/touch_area.h"
+#include "collection/shop_manager.h"
 #include "support/game_fixture.h"
 #include "support/table_cases.h"
 
