@@ -155,6 +155,7 @@ void BuildDailyButton(engine::Scene& scene, engine::GameObject& menuCanvas, Dail
   engine::Button& open = ui::MakeButton(scene, menuCanvas, "DailyButton",
                                         Anchors::At({0.f, 0.f}, {120.f, 230.f}, {190.f, 150.f}), "",
                                         kTeal, 30);
+  AddButtonPopper(open);
   engine::GameObject& button = open.gameObject();
   NotForPresses(ui::MakeImage(scene, button, "Icon", Anchors::At({0.5f, 0.5f}, {0.f, 22.f}, {72.f, 72.f}),
                               engine::Color::White(), ui::IconSprite(procedural::IconKind::kCalendar)));

@@ -176,7 +176,8 @@ TEST_F(ShippedMainScene, TheMenuButtonsPopAndTheCoinButtonGivesWayToTheDailyPane
   };
   for (const Expected& e : {Expected{"/MainMenuCanvas/StartButton", false},
                             Expected{"/MainMenuCanvas/GetCoinButton", true},
-                            Expected{"/MainMenuCanvas/ShopButton", false}}) {
+                            Expected{"/MainMenuCanvas/ShopButton", false},
+                            Expected{"/MainMenuCanvas/DailyButton", false}}) {
     engine::GameObject* button = Scene().FindPath(e.path);
     ASSERT_NE(button, nullptr) << e.path;
     const auto* popper = button->GetComponent<ButtonPopper>();
