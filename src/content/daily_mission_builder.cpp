@@ -60,8 +60,8 @@ void BuildMissionPanel(engine::Scene& scene, engine::GameObject& canvas, DailyMi
       ui::MakeImage(scene, panel, "Dialog", Anchors::At({0.5f, 0.5f}, {0.f, 0.f}, {600.f, 860.f}),
                     kCream, ui::PanelSprite())
           .gameObject();
-  ui::MakeText(scene, dialog, "Title", Anchors::At({0.5f, 1.f}, {0.f, -70.f}, {520.f, 80.f}),
-               "DAILY MISSION 每日任务", 46, kInk);
+  ui::MakeText(scene, dialog, "Title", Anchors::At({0.5f, 1.f}, {0.f, -70.f}, {440.f, 80.f}),
+               "DAILY MISSION 每日任务", 36, kInk);
 
   engine::GameObject& description =
       ui::MakeElement(scene, dialog, "Description", Anchors::At({0.5f, 1.f}, {0.f, -210.f}, {520.f, 170.f}));
@@ -97,16 +97,16 @@ void BuildMissionPanel(engine::Scene& scene, engine::GameObject& canvas, DailyMi
   dm.dailyMissionPrizeObj = &prize;
 
   dm.dailyMissionIncompleteObj =
-      &ui::MakeText(scene, dialog, "Incomplete", Anchors::At({0.5f, 0.f}, {0.f, 250.f}, {520.f, 60.f}),
+      &ui::MakeText(scene, dialog, "Incomplete", Anchors::At({0.5f, 0.f}, {0.f, 200.f}, {520.f, 60.f}),
                     "IN PROGRESS 进行中", 34, ui::kMutedGrey)
            .gameObject();
   dm.dailyMissionCompletedObj =
-      &ui::MakeText(scene, dialog, "Completed", Anchors::At({0.5f, 0.f}, {0.f, 250.f}, {520.f, 60.f}),
+      &ui::MakeText(scene, dialog, "Completed", Anchors::At({0.5f, 0.f}, {0.f, 200.f}, {520.f, 60.f}),
                     "COMPLETE! 完成", 38, kTeal)
            .gameObject();
 
   engine::GameObject& timer =
-      ui::MakeElement(scene, dialog, "Timer", Anchors::At({0.5f, 0.f}, {0.f, 120.f}, {520.f, 110.f}));
+      ui::MakeElement(scene, dialog, "Timer", Anchors::At({0.5f, 0.f}, {0.f, 90.f}, {520.f, 110.f}));
   ui::MakeText(scene, timer, "Label", Anchors::At({0.5f, 1.f}, {0.f, -22.f}, {520.f, 44.f}),
                "NEW MISSION IN", 28, ui::kMutedGrey);
   dm.dailyMissionTimerText =

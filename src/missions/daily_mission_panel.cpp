@@ -124,7 +124,6 @@ void DailyMissionManager::OnOpenRewardButton() {
 
 engine::Sequence DailyMissionManager::OpenPrizeCorou() {
   prizeOpening = true;
-  if (openRewardButton) openRewardButton->interactable = false;
   AudioManager* audio = AudioManager::instance.get();
   if (audio) audio->ChangeBgmWithFade(audio->noBGM, 1.f);
   ShowObjectOf(closeDailyMissionUIButton, false);

@@ -208,4 +208,50 @@ TEST_F(DesktopGame, TheResultScreenShowsThePlaceAndTheMenuAfterwardsTheReward) {
   EXPECT_GT(CountNear(after, kStartButton, 0.08f), pixels / 100) << "the start button";
 }
 
+constexpr Colour kProgressTeal{0.16f, 0.72f, 0.68f};
+constexpr Colour kPrizeGold{1.f, 0.79f, 0.3f};
+
+TEST_F(DesktopGame, TheMissionPanelShowsItsProgressAndThePrizeBoxOpensOntoTheCoins) {
+  const std::string shots = dir_.string();
+  const std::vector<std::string> answers = Drive(
+      "clock set 2026-12-22 10:00:00\n"
+      "wait 2\n"
+      "click /MainMenuCanvas/DailyButton\n"
+      "wait 0.5\n"
+      "screenshot " + shots + "/mission.png\n"
+      "text /DailyMissionCanvas/DailyMissionUI/Dialog/Timer/Text\n"
+      // The first mission, three matches, played to its end.
+      "call /DailyMissionManager DailyMissionManager UpdateTodayMission 3\n"
+      "call /DailyMissionManager DailyMissionManager UpdateDailyMissionUI\n"
+      "wait 0.5\n"
+      "screenshot " + shots + "/complete.png\n"
+      "text /DailyMissionCanvas/DailyMissionUI/Dialog/Description/ProgressBar/Amount\n"
+      "click /DailyMissionCanvas/DailyMissionUI/Dialog/Prize/PrizeBox\n"
+      "wait 0.9\n"
+      "screenshot " + shots + "/opening.png\n"
+      "wait 1.2\n"
+      "screenshot " + shots + "/prize.png\n"
+      "wait 2\n"
+      "text /MainMenuCanvas/CoinCounter/Amount\n"
+      "quit\n");
+  ASSERT_EQ(answers.size(), 19u);
+  for (const std::string& answer : answers) EXPECT_EQ(answer.rfind("ok", 0), 0u) << answer;
+  EXPECT_EQ(answers[5], "ok 18h : 0m") << "until 04:00 tomorrow";
+  EXPECT_EQ(answers[10], "ok 3/3");
+  EXPECT_EQ(answers[17], "ok 100") << "the prize was paid";
+
+  const engine::ImageData mission = Load("mission.png");
+  const engine::ImageData complete = Load("complete.png");
+  const engine::ImageData opening = Load("opening.png");
+  const engine::ImageData prize = Load("prize.png");
+  ASSERT_TRUE(mission.Valid() && complete.Valid() && opening.Valid() && prize.Valid());
+  const int pixels = mission.width * mission.height;
+  EXPECT_GT(CountNear(mission, kCream, 0.03f), pixels / 5) << "the panel over the menu";
+  EXPECT_GT(CountNear(complete, kProgressTeal, 0.06f), CountNear(mission, kProgressTeal, 0.06f) + pixels / 200)
+      << "the full progress bar and the complete mark";
+  EXPECT_GT(DifferingIn(complete, opening, 0.1f, 0.9f, 0.25f, 0.4f), pixels / 100)
+      << "the description gives way to the opening box";
+  EXPECT_GT(CountNear(prize, kPrizeGold, 0.1f), pixels / 100) << "the coins of the prize";
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 // the next match and the next start have it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,7 +15,10 @@
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "journey/player_record_fields.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/core/input.h"
+#include "platform/notifications/notification_service.h"
+#include "platform/services/clock.h"
 #include "platform/services/player_prefs.h"
 #include "platform/ui/text.h"
 #include "profile/flying_rewards.h"
@@ -200,6 +205,58 @@ TEST_F(Journey, MatchAfterMatchTheRecordGrowsARestartKeepsItAndTheCoinsBuyACatTh
   ASSERT_EQ(Run("click /MainMenuCanvas/ShopButton"), "ok");
   ASSERT_TRUE(RunUntil([&] { return gm().currentScene == "SKINSHOP"; }, 2.0));
   EXPECT_EQ(shop().shopCat.at(static_cast<std::size_t>(place))->owned, 1) << "the shop shows it owned";
+}
+
+TEST_F(Journey, TheFirstMissionIsCompletedByPlayingItsPrizeBoxPaysAndTheNextDayDrawsAnew) {
+  ASSERT_TRUE(RunUntil([&] { return GameManager::instance && gm().gameLoaded; }, 10.0));
+  DailyMissionManager& dm = *DailyMissionManager::instance;
+  const DailyMission& first = *dm.GetTodayMission();
+  ASSERT_EQ(first.missionType, MISSIONTYPE::MATCHCOUNT) << "a first start plays matches";
+  for (int match = 1; match <= first.maxProgress; ++match) {
+    PlayOneMatch();
+    EXPECT_EQ(dm.GetTodayMission()->currentProgress, match);
+  }
+  EXPECT_TRUE(dm.alertGO->activeInHierarchy()) << "the daily button says the prize waits";
+
+  ASSERT_EQ(Run("click /MainMenuCanvas/DailyButton"), "ok");
+  EXPECT_EQ(gm().currentScene, "DAILY");
+  const int coinBefore = gm().coin;
+  ASSERT_EQ(Run("click /DailyMissionCanvas/DailyMissionUI/Dialog/Prize/PrizeBox"), "ok");
+  int iconsInFlight = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        int flying = 0;
+        for (const auto& icon : gm().flyingRewardPool)
+          if (icon && icon->gameObject().activeInHierarchy()) ++flying;
+        iconsInFlight = std::max(iconsInFlight, flying);
+        return gm().coin == coinBefore + dm.coinRewardAmount;
+      },
+      6.0));
+  EXPECT_EQ(iconsInFlight, 10);
+  ASSERT_TRUE(RunUntil([&] { return dm.closeDailyButtonContainer->activeInHierarchy(); }, 3.0));
+  ASSERT_EQ(Run("click /DailyMissionCanvas/DailyMissionRewardUI/CloseContainer/CloseButton"), "ok");
+  EXPECT_EQ(gm().currentScene, "DAILY");
+  ASSERT_EQ(Run("click /DailyMissionCanvas/DailyMissionUI/Dialog/CloseButton"), "ok");
+  EXPECT_EQ(gm().currentScene, "MAINMENU");
+  EXPECT_TRUE(dm.inactiveButtonOverlay->activeInHierarchy());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("dailymission").substr(0, 2), "1|") << "paid, and saved";
+
+  // The next morning: past the check time a new mission is drawn, with its reminder.
+  const engine::DateTime expiry = dm.expireTime;
+  const std::int64_t untilExpiry = expiry.SecondsSince(engine::Clock::Now());
+  ASSERT_EQ(Run("clock advance " + std::to_string(untilExpiry + 60)), "ok");
+  Frame();
+  EXPECT_EQ(dm.expireTime, expiry.AddDays(1));
+  EXPECT_EQ(dm.rewardCollected, 0);
+  EXPECT_EQ(dm.GetTodayMission()->currentProgress, 0);
+  EXPECT_FALSE(dm.inactiveButtonOverlay->activeInHierarchy());
+  const auto* reminders =
+      dynamic_cast<const engine::InMemoryNotificationService*>(&engine::NotificationService::Instance());
+  ASSERT_NE(reminders, nullptr);
+  const auto reminder = std::find_if(reminders->pending.begin(), reminders->pending.end(),
+                                     [](const engine::ScheduledNotification& n) { return n.id == 5; });
+  ASSERT_NE(reminder, reminders->pending.end());
+  EXPECT_EQ(reminder->at, std::optional<engine::DateTime>(expiry.AddDays(1)));
 }
 
 TEST_F(Journey, ARankUpAfterTheRewardOpensTheLevelUpScreenAndClosesBackToTheMenu) {
