@@ -40,8 +40,8 @@ void GameManager::OnStartButton() {
 }
 
 engine::Sequence GameManager::SetupMatch() {
-  // 1. Into the match: the music fades to silence over 1 s while the transition covers the
-  //    menu.
+  // The transition covers the menu while the music fades to silence, so nothing of the set-up
+  // below is seen.
   if (AudioManager* audio = AudioManager::instance.get()) audio->ChangeBgmWithFade(audio->noBGM, 1.f);
   currentScene = "MATCH";
   matchStarted = false;
@@ -54,7 +54,7 @@ engine::Sequence GameManager::SetupMatch() {
   if (mainCharacterCam) mainCharacterCam->gameObject().SetActive(true);
   co_await engine::Wait(0.5);
 
-  // 2. The match screen, cleared of the last match; the map and its splash pool.
+  // The match screen, cleared of the last match; the map and its splash pool.
   if (mainMenuCanvas) mainMenuCanvas->SetEnabled(false);
   if (matchCanvas) matchCanvas->SetEnabled(true);
   onCountdown = false;
@@ -73,26 +73,24 @@ engine::Sequence GameManager::SetupMatch() {
   ActiveChosenMap(chosenMapIndex);
   co_await engine::Wait(0.25);
 
-  // 3. Paths for the chosen arena; colours and flags for this match's cats.
+  // Paths for the chosen arena, before any cat is placed on it; colours and flags for this
+  // match's cats.
   if (matchSurface) matchSurface->BuildNavMesh();
   std::vector<engine::Color> colors = catColor;
   inMatchColor = ShuffleList(colors);
   BuildInMatchFlags();
   co_await engine::Wait(0.5);
 
-  // 4. The player's cat on the first spawn point, then the bots on the others.
+  // The player's cat on the first spawn point, then the bots on the others.
   PlaceMainCharacter();
   co_await engine::Wait(0.75);
 
-  // 5. The camera to its intro position.
+  // The camera waits at its intro position as the transition uncovers the arena.
   if (camFollowScriptRef) camFollowScriptRef->IntroLerpStandby();
   PlayState(transitionAnim, transitionAnimName, 1);
   co_await engine::Wait(0.25);
 
-  // 6. A player's first match opens the newbie panel here, and the set-up waits a frame at a
-  //    time, without limit, until the player has read it.
-
-  // 7. The intro glide and the countdown; the camera-intro stinger plays.
+  // The intro glide and the countdown, with the camera-intro stinger.
   if (camFollowScriptRef) camFollowScriptRef->IntroLerp();
   if (AudioManager::instance) AudioManager::instance->PlayCamIntroStinger();
   Show(countdownPanel, true);
@@ -100,22 +98,21 @@ engine::Sequence GameManager::SetupMatch() {
   PlayState(tutorialAnim, tutorialAnimName, 0);
   co_await engine::Wait(3.0);
 
-  // 8. The music fades to this map's track over 0.75 s.
+  // The map's own music comes in just before the release.
   if (AudioManager* audio = AudioManager::instance.get()) {
     const auto track = static_cast<std::size_t>(chosenMapIndex);
     audio->ChangeBgmWithFade(track < audio->mapBGM.size() ? audio->mapBGM[track] : nullptr, 0.75f);
   }
   co_await engine::Wait(0.8);
 
-  // 9. Go: every cat is released at once and the end-of-match watch begins.
+  // Go: every cat is released at once and the end-of-match watch begins.
   Show(transitionPanel, false);
   PlayState(tutorialAnim, tutorialAnimName, 1);
   matchStarted = true;
   ToggleAllInMatchBonkling(true);
   StartSequence(MatchInProgressCountdown());
+  // The countdown's last word stays up a moment after the release.
   co_await engine::Wait(0.35);
-
-  // 10.
   Show(countdownPanel, false);
   Show(tutorialPanel, false);
 }
@@ -216,5 +213,5 @@ void GameManager::IncreaseMapProgress() {
       AddNotification(true, "新地图解锁!", opened.name, opened.notiSprite);
     }
   }
-  // The caller saves the player record.
+  // The caller saves the player record (raising a notice saves it too).
 }

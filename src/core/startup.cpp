@@ -14,15 +14,16 @@ void GameManager::Start() {
 }
 
 engine::Sequence GameManager::LoadGameDataSequence() {
-  // 1. The screen and the loading panel, the reward icons, the notification service.
+  // The loading panel hides the menu until its counters and name are right; the reward icons'
+  // pool and the notification service are ready before any manager below raises a notice.
   if (loadingPanel) loadingPanel->SetActive(true);
   PoolFlyingReward();
   engine::NotificationService::Instance().Initialize(
       {.handleReceivedNotifications = true, .firstNotificationId = 0, .incrementalIds = false});
   co_await engine::Wait(0.1);
 
-  // 2. The player record, the level and the days played come first; only then do the other
-  //    managers initialise, in this order: cats, shop, daily mission, audio, notifications.
+  // The player record, its rank and the days played come before the other managers: the cats'
+  // unlock progress reads the record's counters, and the shop lines up the cats' roster copies.
   LoadData();
   CheckCurrentLevel();
   CheckForDaysPlayed();
@@ -33,12 +34,12 @@ engine::Sequence GameManager::LoadGameDataSequence() {
   if (PushNotificationManager::instance) PushNotificationManager::instance->Initialize();
   co_await engine::Wait(0.1);
 
-  // 3. The main-menu background, counters and name.
+  // The main menu shows what the record and the roster now hold.
   RefreshUI();
   UpdateNameUI();
   co_await engine::Wait(0.5);
 
-  // 4. The menu opens.
+  // The menu opens; for a player yet to finish a first match the intro video gets ready.
   if (loadingPanel) loadingPanel->SetActive(false);
   gameLoaded = true;
   currentScene = "MAINMENU";

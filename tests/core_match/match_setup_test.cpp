@@ -380,6 +380,7 @@ struct ProgressCase {
   int progressAfter;
   bool completedAfter;
   int completedCountAfter;
+  const char* announcedMap;  // the map whose notice shows at once, or nullptr for none
 };
 
 class MapProgress : public MatchSceneTest, public ::testing::WithParamInterface<ProgressCase> {};
@@ -387,7 +388,8 @@ class MapProgress : public MatchSceneTest, public ::testing::WithParamInterface<
 TEST_P(MapProgress, AdvancesAndWrapsIntoACompletedGrandPrix) {
   const ProgressCase& c = GetParam();
   MatchSceneSpec spec;
-  spec.arenas = {testsupport::ArenaSpec{.id = "A"}, testsupport::ArenaSpec{.id = "B"}};
+  spec.arenas = {testsupport::ArenaSpec{.id = "A", .name = "Map A"},
+                 testsupport::ArenaSpec{.id = "B", .name = "Map B"}};
   spec.mapSequence = {0, 1, 1};
   Build(spec);
   gm->mapProgress = c.progress;
@@ -397,18 +399,30 @@ TEST_P(MapProgress, AdvancesAndWrapsIntoACompletedGrandPrix) {
   EXPECT_EQ(gm->GetMapProgress(), c.progressAfter);
   EXPECT_EQ(gm->grandPrixCompleted, c.completedAfter);
   EXPECT_EQ(gm->GetGrandPrixCompletedCount(), c.completedCountAfter);
+  std::vector<std::string> shown;
+  for (const auto& banner : gm->notificationObjPool)
+    if (banner->gameObject().activeSelf()) shown.push_back(banner->notiText->text);
+  if (c.announcedMap) {
+    EXPECT_EQ(shown, std::vector<std::string>{std::string("新地图解锁!\n<color=green>") +
+                                               c.announcedMap + "</color>"});
+  } else {
+    EXPECT_TRUE(shown.empty()) << shown.front();
+  }
+  EXPECT_TRUE(gm->standByNotification.empty());
 }
 INSTANTIATE_TEST_SUITE_P(Cases, MapProgress,
-                         ::testing::Values(ProgressCase{0, 0, false, 1, false, 0},
-                                           ProgressCase{1, 3, false, 2, false, 3},
-                                           ProgressCase{2, 0, false, 0, true, 1},
-                                           ProgressCase{2, 4, true, 0, true, 5},
-                                           ProgressCase{-5, 0, false, 0, false, 0},
+                         ::testing::Values(ProgressCase{0, 0, false, 1, false, 0, "Map B"},
+                                           ProgressCase{1, 3, false, 2, false, 3, nullptr},
+                                           ProgressCase{1, 0, true, 2, true, 0, nullptr},
+                                           ProgressCase{2, 0, false, 0, true, 1, nullptr},
+                                           ProgressCase{2, 4, true, 0, true, 5, nullptr},
+                                           ProgressCase{-5, 0, false, 0, false, 0, "Map A"},
                                            // Counters at the limit stop there.
                                            ProgressCase{std::numeric_limits<int>::max(), 0, false,
-                                                        0, true, 1},
+                                                        0, true, 1, nullptr},
                                            ProgressCase{2, std::numeric_limits<int>::max(), true,
-                                                        0, true, std::numeric_limits<int>::max()}));
+                                                        0, true, std::numeric_limits<int>::max(),
+                                                        nullptr}));
 
 TEST_F(MatchSceneTest, AMapOpenedOnTheFirstRunIsAnnouncedAtOnceWithItsNameAndPicture) {
   MatchSceneSpec spec;
