@@ -120,10 +120,6 @@ struct Projector {
   }
 };
 
-desktop::TextAnchor ToAnchor(engine::TextAnchor a) {
-  return static_cast<desktop::TextAnchor>(static_cast<int>(a));
-}
-
 void AddInterface(engine::Scene& scene, glm::ivec2 drawable, const Projector* projector,
                   desktop::FrameDescription& frame) {
   const float height = static_cast<float>(drawable.y);
@@ -172,7 +168,7 @@ void AddInterface(engine::Scene& scene, glm::ivec2 drawable, const Projector* pr
       text.fontSize = item.fontSize * textScale;
       text.sizeTagScale = item.sizeTagScale * textScale;
       text.color = ToVec4(color);
-      text.alignment = ToAnchor(item.alignment);
+      text.alignment = item.alignment;
       text.richText = item.richText;
       text.wrap = item.wrap;
       text.bold = item.bold;

@@ -38,6 +38,7 @@
 
 #include "platform/render/image_data.h"
 #include "platform/render/mesh_data.h"
+#include "platform/ui/ui_types.h"
 
 namespace engine::desktop {
 
@@ -174,19 +175,6 @@ struct UiQuad {
   RenderTargetId renderTarget = kScreen;     // shows a render target instead of an image
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height; (0,0) bottom-left
   Fill fill;
-};
-
-// Nine anchors for text in its rect.
-enum class TextAnchor {
-  kUpperLeft,
-  kUpperCenter,
-  kUpperRight,
-  kMiddleLeft,
-  kMiddleCenter,
-  kMiddleRight,
-  kLowerLeft,
-  kLowerCenter,
-  kLowerRight,
 };
 
 // A block of text. With richText the tags <color=#RRGGBB>, <color=#RRGGBBAA>,

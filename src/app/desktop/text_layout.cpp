@@ -187,26 +187,9 @@ TextLayout LayOutText(const std::vector<TextRun>& runs, const LayoutBox& box,
   }
 
   // Align: every line across, the block up and down.
-  float blockY = 0.0f;
-  switch (box.alignment) {
-    case TextAnchor::kMiddleLeft:
-    case TextAnchor::kMiddleCenter:
-    case TextAnchor::kMiddleRight:
-      blockY = (box.height - layout.size.y) * 0.5f;
-      break;
-    case TextAnchor::kLowerLeft:
-    case TextAnchor::kLowerCenter:
-    case TextAnchor::kLowerRight:
-      blockY = box.height - layout.size.y;
-      break;
-    default:
-      break;
-  }
-  const int column = static_cast<int>(box.alignment) % 3;  // 0 left, 1 centre, 2 right
+  const float blockY = (box.height - layout.size.y) * FractionFromTop(box.alignment);
   for (LaidOutLine& line : layout.lines) {
-    const float lineX = column == 0   ? 0.0f
-                        : column == 1 ? (box.width - line.width) * 0.5f
-                                      : box.width - line.width;
+    const float lineX = (box.width - line.width) * HorizontalFraction(box.alignment);
     line.top += blockY;
     for (std::size_t g = line.firstGlyph; g < line.firstGlyph + line.glyphCount; ++g) {
       layout.glyphs[g].pen += glm::vec2(lineX, blockY);
