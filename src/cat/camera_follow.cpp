@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
@@ -31,7 +32,9 @@ void CameraFollow::LateUpdate() {
   const GameManager* manager = GameManager::instance.get();
   if (!cat || cat->isEliminated || !manager || !manager->matchStarted) return;
   transform().SetPosition(cat->transform().position() + offset);
-  // The audio manager's listener follows the cat here.
+  // Sounds are heard from where the cat is, not from the camera above it.
+  if (AudioManager* audio = AudioManager::instance.get(); audio && audio->audioListener)
+    audio->audioListener->transform().SetPosition(cat->transform().position());
 }
 
 void CameraFollow::LerpMainCatCameraPos() {

@@ -5,7 +5,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/audio_manager.h"
 #include "cat/cat_fixture.h"
+#include "platform/components/media_components.h"
 #include "platform/components/render_components.h"
 #include "platform/core/game_object.h"
 
@@ -92,6 +94,24 @@ TEST_F(MatchCamera, StaysWhereItWasOnceThePlayersCatIsOut) {
   player.transform().SetPosition({5.f, -2.f, 5.f});
   Frames(10);
   EXPECT_EQ(CameraPosition(), left);
+}
+
+TEST_F(MatchCamera, TheAudioListenerStandsOnThePlayersCatWhileTheCameraFollowsIt) {
+  engine::GameObject& object = scene().CreateGameObject("AudioManager");
+  auto& audio = object.AddComponent<AudioManager>();
+  audio.audioListener = &object.AddComponent<engine::AudioListener>();
+  const engine::Transform& listener = audio.audioListener->transform();
+  Frames(2);
+  EXPECT_EQ(listener.position(), engine::Vector3(0.f)) << "no match yet";
+
+  StartMatch();
+  Frames(10);
+  EXPECT_NEAR(glm::length(listener.position() - player.transform().position()), 0.f, 1e-4f);
+  player.isEliminated = true;
+  const engine::Vector3 left = listener.position();
+  player.transform().SetPosition({5.f, -2.f, 5.f});
+  Frames(10);
+  EXPECT_EQ(listener.position(), left);
 }
 
 TEST_F(MatchCamera, IntroGlidesFromTheIntroPositionAThirtiethOfTheWayEachFrameForFourSeconds) {
