@@ -1,6 +1,7 @@
 #include "audio/audio_manager.h"
 
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "core/saved_record.h"
 #include "core/singleton.h"
 #include "platform/core/time.h"
@@ -125,8 +126,7 @@ void AudioManager::ToggleAudioUI(bool _state) {
   if (_state) {
     if (GameManager::instance) GameManager::instance->SetCurrentScene("SETTINGS");
     if (audioSettingsUI) audioSettingsUI->SetActive(true);
-    if (audioSettingAnim && !audioSettingsAnimName.empty())
-      audioSettingAnim->Play(audioSettingsAnimName[0]);
+    PlayState(audioSettingAnim, audioSettingsAnimName, kOpenState);
     return;
   }
   SaveData();
@@ -135,9 +135,8 @@ void AudioManager::ToggleAudioUI(bool _state) {
 
 engine::Sequence AudioManager::CloseAudioUICorou() {
   if (GameManager::instance) GameManager::instance->SetCurrentScene("MAINMENU");
-  if (audioSettingAnim && audioSettingsAnimName.size() > 1)
-    audioSettingAnim->Play(audioSettingsAnimName[1]);
-  co_await engine::Wait(0.5);
+  PlayState(audioSettingAnim, audioSettingsAnimName, kCloseState);
+  co_await engine::Wait(kPanelCloseSeconds);
   if (audioSettingsUI) audioSettingsUI->SetActive(false);
 }
 

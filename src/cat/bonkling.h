@@ -59,7 +59,9 @@ class Bonkling final : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigidbodyRef;
   engine::Ref<engine::Animator> bonklingAnim;
   std::vector<std::string> bonklingAnimClip;
-  std::vector<std::string> bonklingAnimName;  // [1] at a (re)start, [2] on every bump
+  std::vector<std::string> bonklingAnimName;  // [0] idle, [1] at a (re)start, [2] on every bump
+  static constexpr int kStartAnim = 1;
+  static constexpr int kBumpAnim = 2;
   std::vector<engine::Ref<engine::BoxCollider>> bumpers;
   std::vector<engine::Ref<engine::GameObject>> particleGO;  // [0] at each bump contact
   engine::Ref<engine::ParticleSystem> critParticle;

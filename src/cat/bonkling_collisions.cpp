@@ -89,7 +89,7 @@ void Bonkling::BumpIntoCat(const engine::Collision& collision) {
                    collisionPower);
     other->lastHitTimer = 0.f;
     other->lastHitByPlayer = playerNumber;
-    PlayAnimNo(2);
+    PlayAnimNo(kBumpAnim);
     ActivateParticle(0, FirstContactOr(collision, transform().position()));
   }
   // Every bump counts towards a bot's spell of idleness, whoever it was with.
@@ -106,7 +106,7 @@ void Bonkling::BounceOffObstacle(const engine::Collision& collision) {
   if (auto* bumper = collision.gameObject->GetComponent<InteractableBump>()) {
     PushCat(HorizontalDirection(bumper->transform().position(), transform().position()),
             bumper->bumpPower);
-    PlayAnimNo(2);
+    PlayAnimNo(kBumpAnim);
     ActivateParticle(0, FirstContactOr(collision, transform().position()));
   }
   AudioManager* audio = AudioManager::instance.get();

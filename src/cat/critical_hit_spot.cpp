@@ -26,9 +26,9 @@ void CriticalHitSpot::HitByCat(Bonkling& owner, Bonkling& attacker) {
   const engine::Vector3 towardsAttacker =
       Bonkling::HorizontalDirection(transform().position(), attacker.transform().position());
   owner.PushCat(-towardsAttacker, attacker.collisionPower * owner.criticalMultiplier);
-  owner.PlayAnimNo(2);
+  owner.PlayAnimNo(Bonkling::kBumpAnim);
   attacker.RegisterHitByPlayer(owner.playerNumber);
-  attacker.PlayAnimNo(2);
+  attacker.PlayAnimNo(Bonkling::kBumpAnim);
   // A bot attacker then finds itself as its target and chooses anew in its next frame.
   if (owner.isEnemy) attacker.target = &attacker;
   if (AudioManager* audio = AudioManager::instance.get()) {
@@ -45,7 +45,7 @@ void CriticalHitSpot::HitByObstacle(Bonkling& owner, engine::GameObject& obstacl
     owner.PushCat(
         Bonkling::HorizontalDirection(bumper->transform().position(), transform().position()),
         bumper->bumpPower * owner.criticalMultiplier);
-    owner.PlayAnimNo(2);
+    owner.PlayAnimNo(Bonkling::kBumpAnim);
   }
   if (AudioManager* audio = AudioManager::instance.get()) {
     if (owner.isMainCharacter)

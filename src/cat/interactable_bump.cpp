@@ -1,7 +1,7 @@
 #include "cat/interactable_bump.h"
 
 void InteractableBump::OnCollisionEnter(const engine::Collision&) {
-  if (objAnim && animName.size() > 1) objAnim->Play(animName[1]);
+  if (objAnim && animName.size() > kBounceState) objAnim->Play(animName[kBounceState]);
 }
 
 void InteractableBump::VisitFields(engine::FieldVisitor& v) {

@@ -13,7 +13,8 @@ class InteractableBump final : public engine::Behaviour {
  public:
   float bumpPower = 0.f;
   engine::Ref<engine::Animator> objAnim;
-  std::vector<std::string> animName;  // [1] plays at every touch
+  std::vector<std::string> animName;  // [0] idle, [1] plays at every touch
+  static constexpr std::size_t kBounceState = 1;
 
   void OnCollisionEnter(const engine::Collision& collision) override;
   void VisitFields(engine::FieldVisitor& v) override;

@@ -4,6 +4,13 @@
 #include "core/game_manager.h"
 #include "sdk/sdk.h"
 
+namespace {
+
+// How far apart the offer panels pop in.
+constexpr double kOfferSeconds = 0.25;
+
+}  // namespace
+
 void ShopManager::OpenCoinPage() {
   if (coinPageUI && coinPageUI->activeSelf()) return;
   if (GameManager* gm = GameManager::instance.get()) {
@@ -34,7 +41,7 @@ engine::Sequence ShopManager::CoinPageRevealCorou() {
   const Bonkling* starCat =
       CatManager::instance ? CatManager::instance->GetBonklingWithId(std::string(kStarPackCatId)) : nullptr;
   if (starCat && starCat->owned <= 0) {
-    co_await engine::Wait(0.25);
+    co_await engine::Wait(kOfferSeconds);
     if (starPackContainer) starPackContainer->SetActive(true);
   } else if (starPackContainer) {
     starPackContainer->SetActive(false);
@@ -45,7 +52,7 @@ engine::Sequence ShopManager::CoinPageRevealCorou() {
     if (allAccessContainer) allAccessContainer->SetActive(false);
     co_return;
   }
-  co_await engine::Wait(0.25);
+  co_await engine::Wait(kOfferSeconds);
   if (allAccessContainer) allAccessContainer->SetActive(true);
 }
 

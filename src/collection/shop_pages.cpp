@@ -3,6 +3,7 @@
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "core/singleton.h"
 #include "platform/components/render_components.h"
 #include "platform/core/scene.h"
@@ -125,8 +126,8 @@ void ShopManager::OnCloseShopMenuButton() {
 
 engine::Sequence ShopManager::CloseShopMenuCorou() {
   ToggleMainMenuView(true);
-  if (panelAnim && panelAnimName.size() > 1) panelAnim->Play(panelAnimName[1]);
-  co_await engine::Wait(0.5);
+  PlayState(panelAnim, panelAnimName, kCloseState);
+  co_await engine::Wait(kPanelCloseSeconds);
   CloseSelectedShopMenu(0);
 }
 

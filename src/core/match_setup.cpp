@@ -8,6 +8,7 @@
 #include "cat/camera_follow.h"
 #include "core/game_manager.h"
 #include "core/map_choice_override.h"
+#include "core/panels.h"
 #include "platform/components/nav_components.h"
 #include "platform/core/saturating.h"
 #include "platform/core/scene.h"
@@ -16,19 +17,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
-
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-void PlayState(const engine::Ref<engine::Animator>& animator,
-               const std::vector<std::string>& stateNames, std::size_t index) {
-  if (animator && index < stateNames.size()) animator->Play(stateNames[index]);
-}
-
-}  // namespace
 
 engine::Rng& GameManager::MatchRng() {
   if (!rnd) rnd = engine::Rng::NewClockSeeded();
@@ -87,7 +75,7 @@ engine::Sequence GameManager::SetupMatch() {
 
   // The camera waits at its intro position as the transition uncovers the arena.
   if (camFollowScriptRef) camFollowScriptRef->IntroLerpStandby();
-  PlayState(transitionAnim, transitionAnimName, 1);
+  PlayState(transitionAnim, transitionAnimName, kCloseState);
   co_await engine::Wait(0.25);
 
   // The intro glide and the countdown, with the camera-intro stinger.
@@ -95,7 +83,7 @@ engine::Sequence GameManager::SetupMatch() {
   if (AudioManager::instance) AudioManager::instance->PlayCamIntroStinger();
   Show(countdownPanel, true);
   Show(tutorialPanel, true);
-  PlayState(tutorialAnim, tutorialAnimName, 0);
+  PlayState(tutorialAnim, tutorialAnimName, kOpenState);
   co_await engine::Wait(3.0);
 
   // The map's own music comes in just before the release.
@@ -107,7 +95,7 @@ engine::Sequence GameManager::SetupMatch() {
 
   // Go: every cat is released at once and the end-of-match watch begins.
   Show(transitionPanel, false);
-  PlayState(tutorialAnim, tutorialAnimName, 1);
+  PlayState(tutorialAnim, tutorialAnimName, kCloseState);
   matchStarted = true;
   ToggleAllInMatchBonkling(true);
   StartSequence(MatchInProgressCountdown());

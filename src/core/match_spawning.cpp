@@ -220,6 +220,6 @@ void GameManager::ToggleAllInMatchBonkling(bool _state) {
     cat->gameObject().SetActive(_state);
     if (!_state) continue;
     if (cat->isEnemy) cat->target = GetTargetForEnemyBonkling(*cat);
-    cat->PlayAnimNo(1);
+    cat->PlayAnimNo(Bonkling::kStartAnim);
   }
 }

@@ -4,18 +4,11 @@
 #include "cat/camera_follow.h"
 #include "cat/movement_analog.h"
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "platform/components/render_components.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "sdk/sdk.h"
-
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void GameManager::OnQuitMatchButton() {
   // One press only: the next result screen makes the button usable again.

@@ -6,6 +6,7 @@
 #include "cat/bonkling.h"
 #include "cat/camera_follow.h"
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
 #include "platform/components/physics_components.h"
@@ -57,9 +58,8 @@ void GameManager::RejectToSaveCatWithAds() {
 }
 
 engine::Sequence GameManager::CloseSaveCatWatchAdPanelCorou() {
-  if (saveCatWatchAdPanelAnim && saveCatAnimName.size() > 1)
-    saveCatWatchAdPanelAnim->Play(saveCatAnimName[1]);
-  co_await engine::Wait(0.5);
+  PlayState(saveCatWatchAdPanelAnim, saveCatAnimName, kCloseState);
+  co_await engine::Wait(kPanelCloseSeconds);
   if (saveCatWatchAdPanel) saveCatWatchAdPanel->SetActive(false);
 }
 
@@ -121,7 +121,7 @@ engine::Sequence GameManager::ResetupMatch() {
       bot->transform().SetPosition(inMatchSpawnPoint[i]->position());
     else
       engine::Log::Error("No spawn point left for " + bot->playerName + " at the re-set-up");
-    bot->PlayAnimNo(1);
+    bot->PlayAnimNo(Bonkling::kStartAnim);
     bot->target = GetTargetForEnemyBonkling(*bot);
     ++i;
   }

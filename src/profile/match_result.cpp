@@ -6,6 +6,7 @@
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "missions/daily_mission_manager.h"
 #include "platform/components/render_components.h"
 #include "platform/core/saturating.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
+// How far apart the result screen's rows come in.
+constexpr double kRowSeconds = 0.25;
 
 template <class T>
 const T* EntryAt(const std::vector<T>& list, int index) {
@@ -107,14 +107,14 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
   // The rows come in a quarter of a second apart; the notices queued during the match show
   // alongside.
   Show(resultPanelBlackBG, true);
-  co_await engine::Wait(0.25);
+  co_await engine::Wait(kRowSeconds);
 
   StartSequence(ShowStandbyNotification());
   Show(rankingBG, true);
-  co_await engine::Wait(0.25);
+  co_await engine::Wait(kRowSeconds);
 
   Show(totalKilledBG, true);
-  co_await engine::Wait(0.25);
+  co_await engine::Wait(kRowSeconds);
 
   // The rewards, the offer to double them (once per match) and the way out.
   Show(expGetBG, true);
@@ -124,7 +124,7 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
     quitMatchButton->interactable = true;
     quitMatchButton->gameObject().SetActive(true);
   }
-  co_await engine::Wait(0.25);
+  co_await engine::Wait(kRowSeconds);
 
   // The screen stays until the player leaves it; the match now counts as finished.
   Show(resultEndContainer, true);

@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "platform/components/media_components.h"
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
@@ -45,8 +46,8 @@ void GameManager::ToggleQuitGameUI(bool _state) {
 }
 
 engine::Sequence GameManager::CloseQuitGameUICorou() {
-  if (quitAnim && quitAnimName.size() > 1) quitAnim->Play(quitAnimName[1]);
-  co_await engine::Wait(0.5);
+  PlayState(quitAnim, quitAnimName, kCloseState);
+  co_await engine::Wait(kPanelCloseSeconds);
   if (quitGamePanel) quitGamePanel->SetActive(false);
 }
 
