@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace engine::desktop {
@@ -20,7 +21,7 @@ glm::vec2 EdgePoint(double angle) {
 }
 
 std::vector<glm::vec2> Radial(const Fill& fill, float amount) {
-  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kPi = std::numbers::pi;
   double start = 0.0;
   switch (fill.origin) {
     case FillOrigin::kBottom:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <limits>
 
 #include "app/pointer_script.h"
@@ -16,7 +17,6 @@ namespace app::sim {
 
 namespace {
 
-constexpr float kDegrees = 57.29578f;
 // Smaller turns than this are not worth a new drag (the stick would set the same heading
 // within a hair, and every drag is a pointer event for the event system to route).
 constexpr float kResteerDegrees = 2.f;
@@ -28,7 +28,7 @@ engine::Vector2 Flat(engine::Vector3 v) {
 }
 
 float HeadingOf(engine::Vector2 direction) {
-  float h = std::atan2(direction.x, direction.y) * kDegrees;
+  float h = glm::degrees(std::atan2(direction.x, direction.y));
   return h < 0.f ? h + 360.f : h;
 }
 
@@ -120,7 +120,7 @@ void Autopilot::Steer(engine::Scene& scene, const GameManager& manager) {
   }
   if (sentHeading_ && HeadingDifference(*sentHeading_, *heading) < kResteerDegrees) return;
   // The stick's compass: up on the screen is heading 0, right is 90.
-  const float radians = *heading / kDegrees;
+  const float radians = glm::radians(*heading);
   finger_ = origin_ + kDragPixels * engine::Vector2(std::sin(radians), std::cos(radians));
   QueueDrag(finger_);
   sentHeading_ = heading;
