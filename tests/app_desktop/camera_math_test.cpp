@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app_desktop/case_name.h"
+#include "support/table_cases.h"
 
 namespace engine::desktop {
 namespace {
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConventionCase{
             "pitch down sees the ground ahead", {0, 10, 0}, Pitch(45), {0, 0, 10}, {0, 0}},
         ConventionCase{"moved camera", {5, 2, -4}, glm::quat(), {6, 2, 6}, {1, 0}}),
-    [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
+    testsupport::CaseName());
 
 TEST(CameraMath, PointsBehindTheCameraAreClipped) {
   View3D view;

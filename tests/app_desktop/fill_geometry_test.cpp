@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app_desktop/case_name.h"
+#include "support/table_cases.h"
 
 namespace engine::desktop {
 namespace {
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 1}},
         FillCase{
             "not a number shows all", {M::kVertical, NAN, O::kTop, true}, 1.0f, {0, 0}, {1, 1}}),
-    [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
+    testsupport::CaseName());
 
 TEST(FillGeometry, RadialAreaGrowsSmoothlyWithTheAmount) {
   // Away from the corners a radial sweep is not linear in area, but it must never shrink.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app_desktop/case_name.h"
 #include "platform/ui/rich_text.h"
+#include "support/table_cases.h"
 
 namespace engine::desktop {
 namespace {
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Chinese inside tags",
                   "<color=red>开始</color>游戏",
                   {{"开始", With(kRed)}, {"游戏", kBase}}}),
-    [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
+    testsupport::CaseName());
 
 TEST(RichText, TagColourAlphaFollowsTheTextAlpha) {
   TextStyle faded = kBase;

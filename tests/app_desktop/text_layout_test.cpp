@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app_desktop/case_name.h"
+#include "support/table_cases.h"
 
 namespace engine::desktop {
 namespace {
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {U"你", U"好，", U"世界"}},
         WrapCase{"CJK next to Latin", "go开始", 25.0f, true, {U"go", U"开始"}},
         WrapCase{"spaces at the wrap vanish", "ab    cd", 30.0f, true, {U"ab", U"cd"}}),
-    [](const auto& testInfo) { return testing::CaseName(testInfo.param.name); });
+    testsupport::CaseName());
 
 struct AlignCase {
   TextAnchor anchor;

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app/sim/sim.h"
+#include "support/table_cases.h"
 
 namespace {
+
+using testsupport::PrintTo;  // table cases print as their names
 
 TEST(SimCommandLine, ValuesReachTheOptions) {
   app::sim::SimOptions options;
@@ -71,7 +74,6 @@ struct BadLine {
   const char* name;
   std::vector<std::string> arguments;
   const char* mentioned;  // the message must name what is wrong
-  friend void PrintTo(const BadLine& line, std::ostream* out) { *out << line.name; }
 };
 
 class SimBadCommandLine : public testing::TestWithParam<BadLine> {};
@@ -101,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"NoTimeLimit", {"--time-limit", "0"}, "--time-limit"},
                     BadLine{"UnknownOption", {"--frobnicate"}, "--frobnicate"},
                     BadLine{"StrayArgument", {"fifty"}, "fifty"}),
-    [](const testing::TestParamInfo<BadLine>& line) { return std::string(line.param.name); });
+    testsupport::CaseName());
 
 TEST(SimCommand, AJsonFileThatCannotBeWrittenIsRefusedBeforeAnyMatch) {
   app::sim::SimOptions options;

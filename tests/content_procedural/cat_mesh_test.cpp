@@ -12,11 +12,13 @@
 #include <string>
 
 #include "content_procedural/mesh_checks.h"
+#include "support/table_cases.h"
 
 namespace content::procedural {
 namespace {
 
 using ::testing::IsEmpty;
+using testsupport::PrintTo;  // table cases print as their names
 using testing::MeshProblems;
 using testing::SameMesh;
 
@@ -102,14 +104,10 @@ TEST(CatMesh, WearsItsFurOnMostOfItsSurface) {
 }
 
 struct LookChange {
-  std::string label;
+  std::string name;
   std::function<void(CatLook&)> change;
   bool changesShape;  // otherwise only colours change
 };
-
-void PrintTo(const LookChange& change, std::ostream* out) {
-  *out << change.label;
-}
 
 class CatLookChanges : public ::testing::TestWithParam<LookChange> {};
 
@@ -158,18 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
         LookChange{"curled_tail", [](CatLook& l) { l.tail = CatTail::kCurled; }, true},
         LookChange{"collar", [](CatLook& l) { l.accessory = CatAccessory::kCollar; }, true},
         LookChange{"crown", [](CatLook& l) { l.accessory = CatAccessory::kCrown; }, true}),
-    [](const auto& test) { return test.param.label; });
+    testsupport::CaseName());
 
 struct Worn {
   CatAccessory accessory;
-  const char* label;
+  const char* name;
   float lowest;   // the height band the accessory's own colour stays in
   float highest;
 };
-
-void PrintTo(const Worn& worn, std::ostream* out) {
-  *out << worn.label;
-}
 
 class Accessories : public ::testing::TestWithParam<Worn> {};
 
@@ -191,8 +185,8 @@ TEST_P(Accessories, SitWhereTheyAreWornInTheirColourAndAddToTheCat) {
     top = std::max(top, with.positions[i].y);
     if (glm::distance(glm::vec3(with.colors[i]), dressed.accessoryColor) > 0.2f) continue;
     ++coloured;
-    EXPECT_GE(with.positions[i].y, GetParam().lowest) << GetParam().label;
-    EXPECT_LE(with.positions[i].y, GetParam().highest) << GetParam().label;
+    EXPECT_GE(with.positions[i].y, GetParam().lowest) << GetParam().name;
+    EXPECT_LE(with.positions[i].y, GetParam().highest) << GetParam().name;
   }
   EXPECT_GT(coloured, 20) << "worn in its own colour";
   EXPECT_LE(top, kCatHeightWithAccessory);
@@ -207,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Worn{CatAccessory::kCrown, "crown", 0.7f, 0.85f},
                       Worn{CatAccessory::kFlower, "flower", 0.6f, 0.8f},
                       Worn{CatAccessory::kGlasses, "glasses", 0.5f, 0.7f}),
-    [](const auto& test) { return std::string(test.param.label); });
+    testsupport::CaseName());
 
 TEST(CatMesh, AnAccessoryColourWithoutAnAccessoryChangesNothing) {
   CatLook look;

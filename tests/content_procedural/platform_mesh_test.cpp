@@ -11,26 +11,24 @@
 #include <string>
 
 #include "content_procedural/mesh_checks.h"
+#include "support/table_cases.h"
 
 namespace content::procedural {
 namespace {
 
 using ::testing::IsEmpty;
+using testsupport::PrintTo;  // table cases print as their names
 using testing::MeshProblems;
 using testing::SameMesh;
 using testing::SurfaceArea;
 
 struct ShapeCase {
-  std::string label;
+  std::string name;
   PlatformShape shape;
   float size;
   double minArea;  // what the walkable top must cover
   double maxArea;
 };
-
-void PrintTo(const ShapeCase& shape, std::ostream* out) {
-  *out << shape.label;
-}
 
 double Shoelace(const std::vector<glm::vec2>& outline) {
   double twice = 0.0;
@@ -189,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The bays take a bite out of the round island, but most of it is left.
         ShapeCase{"island", PlatformShape::kNotchedIsland, 8.0f, kPi * 64.0 * 0.7,
                   kPi * 64.0 * 0.95}),
-    [](const auto& test) { return test.param.label; });
+    testsupport::CaseName());
 
 TEST(PlatformSize, NonsenseSizesFallBackToTheSmallestIsland) {
   const engine::MeshData smallest =

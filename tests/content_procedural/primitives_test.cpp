@@ -13,11 +13,13 @@
 
 #include "content/procedural/mesh_builder.h"
 #include "content_procedural/mesh_checks.h"
+#include "support/table_cases.h"
 
 namespace content::procedural {
 namespace {
 
 using ::testing::IsEmpty;
+using testsupport::PrintTo;  // table cases print as their names
 using testing::MeshProblems;
 using testing::SameMesh;
 using testing::SurfaceArea;
@@ -25,15 +27,11 @@ using testing::SurfaceArea;
 constexpr double kPi = glm::pi<double>();
 
 struct PrimitiveCase {
-  std::string label;
+  std::string name;
   std::function<engine::MeshData()> make;
   double expectedArea;
   glm::vec3 halfExtent;  // every vertex lies within +-halfExtent
 };
-
-void PrintTo(const PrimitiveCase& shape, std::ostream* out) {
-  *out << shape.label;
-}
 
 class PrimitiveShapes : public ::testing::TestWithParam<PrimitiveCase> {};
 
@@ -111,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       FrustumArea(0.5, 0.5, 2.0),
                       {0.5f, 1.0f, 0.5f}}),
-    [](const auto& test) { return test.param.label; });
+    testsupport::CaseName());
 
 TEST(Tube, FollowsABentPathWithoutTwistingInsideOut) {
   std::vector<glm::vec3> path;

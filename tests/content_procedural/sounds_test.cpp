@@ -10,20 +10,19 @@
 #include "content/procedural/music.h"
 #include "content/procedural/sound_effects.h"
 #include "content/procedural/sound_library.h"
+#include "support/table_cases.h"
 
 namespace content::procedural {
 namespace {
 
+using testsupport::PrintTo;  // table cases print as their names
+
 struct ClipCase {
-  std::string label;
+  std::string name;
   std::function<engine::AudioClip()> make;
   double minSeconds;
   double maxSeconds;
 };
-
-void PrintTo(const ClipCase& clip, std::ostream* out) {
-  *out << clip.label;
-}
 
 // Zero crossings per second over [from, to) seconds: a rough pitch.
 double CrossingRate(const engine::AudioClip& clip, double from, double to) {
@@ -125,7 +124,7 @@ const std::vector<ClipCase>& AllClips() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, Clips, ::testing::ValuesIn(AllClips()),
-                         [](const auto& test) { return test.param.label; });
+                         testsupport::CaseName());
 
 TEST(Sounds, AreAllDifferentAndNamedApart) {
   std::vector<engine::AudioClip> clips;
@@ -201,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Music, MusicLoops,
                                            ClipCase{"map2", [] { return MapMusic(2); }, 30.0, 60.0},
                                            ClipCase{"map3", [] { return MapMusic(3); }, 30.0, 60.0},
                                            ClipCase{"map4", [] { return MapMusic(4); }, 30.0, 60.0}),
-                         [](const auto& test) { return test.param.label; });
+                         testsupport::CaseName());
 
 }  // namespace
 }  // namespace content::procedural

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/table_cases.h"
+
 namespace content::procedural::synth {
 namespace {
+
+using testsupport::PrintTo;  // table cases print as their names
 
 TEST(NoteFrequency, IsTunedToConcertPitchInEqualTemperament) {
   EXPECT_FLOAT_EQ(NoteFrequency(69), 440.0f);
@@ -32,14 +36,10 @@ int RisingCrossings(Wave wave, float frequency, float duty = 0.5f) {
 }
 
 struct WaveCase {
-  std::string label;
+  std::string name;
   Wave wave;
   float duty;
 };
-
-void PrintTo(const WaveCase& wave, std::ostream* out) {
-  *out << wave.label;
-}
 
 class Oscillators : public ::testing::TestWithParam<WaveCase> {};
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, Oscillators,
                                            WaveCase{"pulse_eighth", Wave::kSquare, 0.125f},
                                            WaveCase{"triangle", Wave::kTriangle, 0.5f},
                                            WaveCase{"saw", Wave::kSaw, 0.5f}),
-                         [](const auto& test) { return test.param.label; });
+                         testsupport::CaseName());
 
 TEST(Oscillator, NoiseIsTheSameForTheSameSeedAndDiffersOtherwise) {
   Oscillator a(Wave::kNoise, 0.5f, 4), b(Wave::kNoise, 0.5f, 4), c(Wave::kNoise, 0.5f, 5);

@@ -5,9 +5,11 @@
 
 #include "core_match/released_match.h"
 #include "platform/ui/text.h"
+#include "support/table_cases.h"
 
 namespace {
 
+using testsupport::PrintTo;  // table cases print as their names
 using testsupport::ReleasedMatchTest;
 
 class Elimination : public ReleasedMatchTest {
@@ -75,9 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EliminationCredit,
                                            CreditCase{"ByThePlayer", 0, 0.5f, 2, 0},
                                            CreditCase{"NobodyHitIt", -1, 3.f, 3, -1},
                                            CreditCase{"BumpedInThisVeryStep", 1, 0.f, 1, -1}),
-                         [](const ::testing::TestParamInfo<CreditCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                         testsupport::CaseName());
 
 TEST_F(Elimination, AVictimWithTheMostPointsACounterHoldsGivesThatManyAndNoMore) {
   Cat(4).point = std::numeric_limits<int>::max();

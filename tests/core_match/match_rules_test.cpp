@@ -7,17 +7,12 @@
 #include "core_match/released_match.h"
 #include "platform/services/log.h"
 #include "platform/ui/text.h"
+#include "support/table_cases.h"
 
 namespace {
 
-// Names parameterised cases after their `name` field.
-struct CaseNameOf {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-    return param.param.name;
-  }
-};
-constexpr CaseNameOf CaseName;
+using testsupport::CaseName;
+using testsupport::PrintTo;  // table cases print as their names
 
 using testsupport::ReleasedMatchTest;
 
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"EliminatedCatsAreNot", {0, 3}, {}, 2, {1, 4, 5}},
                       TargetCase{"LastTwoIncludingThePlayer", {2, 3, 4, 5}, {0}, 1, {0}},
                       TargetCase{"NobodyLeft", {0, 2, 3, 4, 5}, {}, 1, {}}),
-    CaseName);
+    CaseName());
 
 TEST_F(ReleasedMatchTest, AnIdleBotWandersToASpawnPointOfTheMatch) {
   std::set<const engine::Transform*> points;
@@ -146,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TieCase{"ThreeLeft", {1, 2, 3}, 3, 3, true, 0.f},
                       TieCase{"TheOtherIsFalling", {1, 2, 3, 4}, 3, 3, false, 0.f},
                       TieCase{"ThePlayerIsOut", {0, 1, 2, 3}, 3, 3, true, 0.f}),
-    CaseName);
+    CaseName());
 
 struct CreditCase {
   int number;
@@ -300,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"ThePlayerIsRunnerUp", {1, 2, 3, 4, 0}, {5, 0, 4, 3, 2, 1}, 1},
                       FinishCase{"NobodyOut", {}, {0, 1, 2, 3, 4, 5}, 0},
                       FinishCase{"TwoSurvivorsAfterThePlayer", {5, 1, 0}, {2, 3, 4, 0, 1, 5}, 3}),
-    CaseName);
+    CaseName());
 
 TEST_F(ReleasedMatchTest, ThePlayersPlaceIsFoundOnlyForThePlayersOwnCat) {
   // A bot that somehow carries the player's number does not take the player's place.

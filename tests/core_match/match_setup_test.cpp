@@ -14,17 +14,12 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "profile/notification_object.h"
+#include "support/table_cases.h"
 
 namespace {
 
-// Names parameterised cases after their `name` field.
-struct CaseNameOf {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
-    return param.param.name;
-  }
-};
-constexpr CaseNameOf CaseName;
+using testsupport::CaseName;
+using testsupport::PrintTo;  // table cases print as their names
 
 using testsupport::MatchSceneSpec;
 using testsupport::MatchSceneTest;
@@ -330,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MapChoiceCase{"ForcedIndexZero", true, 0, 0, 2, 0, 2, 0},
                       MapChoiceCase{"JumpInTheSequence", true, -1, 2, 0, 1, 2, 1},
                       MapChoiceCase{"ProgressOutsideTheSequence", false, 0, 0, 7, 2, 7, 0}),
-    CaseName);
+    CaseName());
 
 TEST_F(MatchSceneTest, TheChosenMapGivesAllItsSpawnPointsShuffled) {
   MatchSceneSpec spec;
@@ -593,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "no cat of rarity 1", 5},
         BadDataCase{"EmptyMapSequence", [](MatchSceneSpec& s) { s.mapSequence.clear(); },
                     "outside the map sequence", 5}),
-    CaseName);
+    CaseName());
 
 TEST_F(MatchSceneTest, StandInsForMissingNamesColoursAndFlags) {
   MatchSceneSpec spec;

@@ -13,9 +13,12 @@
 
 #include "platform/nav/nav_mesh.h"
 #include "platform_nav/nav_test_floors.h"
+#include "support/table_cases.h"
 
 namespace engine::nav {
 namespace {
+
+using testsupport::PrintTo;  // table cases print as their names
 
 constexpr float kStep = 0.02f;
 
@@ -163,8 +166,6 @@ struct TurningPathCase {
   testing::Floor floor;
   glm::vec3 start;
   glm::vec3 goal;
-
-  friend void PrintTo(const TurningPathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CrowdRemainingDistance : public ::testing::TestWithParam<TurningPathCase> {};
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TurningPathCase{"AroundTheCornerOfAnL", testing::LShape(), {17, 0, 3}, {3, 0, 17}},
         TurningPathCase{"AlongASnake", testing::Snake(), {2, 0, 2}, {2, 0, 26}}),
-    [](const ::testing::TestParamInfo<TurningPathCase>& param) { return param.param.name; });
+    testsupport::CaseName());
 
 // Every query of an agent without a path, or of a handle naming no agent, is neutral.
 void ExpectNeutral(const Crowd& crowd, AgentHandle agent, glm::vec3 position) {
@@ -226,8 +227,6 @@ struct OffMeshCase {
   const char* name;
   bool withMesh;
   glm::vec3 position;
-
-  friend void PrintTo(const OffMeshCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CrowdOffMesh : public ::testing::TestWithParam<OffMeshCase> {};
@@ -266,9 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrowdOffMesh,
                          ::testing::Values(OffMeshCase{"BesideTheMesh", true, {40, 0, 40}},
                                            OffMeshCase{"HighAboveTheMesh", true, {0, 30, 0}},
                                            OffMeshCase{"NoMeshYet", false, {2, 0, 3}}),
-                         [](const ::testing::TestParamInfo<OffMeshCase>& param) {
-                           return param.param.name;
-                         });
+                         testsupport::CaseName());
 
 TEST_F(CrowdOnSquare, UnknownHandlesAreRefusedAndAnswerNeutrally) {
   const AgentHandle removed = crowd_.Add({1, 0, 1});

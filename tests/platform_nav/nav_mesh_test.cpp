@@ -9,9 +9,12 @@
 #include <string>
 
 #include "platform_nav/nav_test_floors.h"
+#include "support/table_cases.h"
 
 namespace engine::nav {
 namespace {
+
+using testsupport::PrintTo;  // table cases print as their names
 
 using testing::Floor;
 
@@ -20,8 +23,6 @@ struct ShapeCase {
   Floor floor;
   glm::vec3 inside;   // a point well inside the walkable area
   glm::vec3 outside;  // a point beside the floor, kOutsideGap from its nearest edge
-
-  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr float kOutsideGap = 2.0f;
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShapeCase{"Square", testing::Square(), {2, 0, -3}, {12, 0, 0}},
                       ShapeCase{"Disc", testing::Disc(), {-3, 0, 4}, {0, 0, -12}},
                       ShapeCase{"LShape", testing::LShape(), {3, 0, 15}, {12, 0, 8}}),
-    [](const ::testing::TestParamInfo<ShapeCase>& param) { return param.param.name; });
+    testsupport::CaseName());
 
 TEST(NavMeshPath, StraightAcrossOpenFloorAndAroundTheInnerCornerOfAnL) {
   NavMesh square;
@@ -130,8 +131,6 @@ struct BadInputCase {
   Floor floor;
   NavMeshBuildSettings settings;
   const char* errorMentions;
-
-  friend void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 };
 
 Floor WithIndices(Floor floor, std::vector<std::uint32_t> indices) {
@@ -217,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"TooManyVertsPerPolygon", testing::Square(),
                      With([](NavMeshBuildSettings& s) { s.maxVertsPerPolygon = 7; }),
                      "vertices per polygon"}),
-    [](const ::testing::TestParamInfo<BadInputCase>& param) { return param.param.name; });
+    testsupport::CaseName());
 
 TEST(NavMeshMove, MovedFromMeshIsInvalidAndCanBeRebuilt) {
   NavMesh mesh;
