@@ -1,64 +1,32 @@
 // The real `ringpaw drive` process: a script piped through it answers one line per command
 // on stdout, and nothing else reaches stdout.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "drive_process.h"
 
 namespace {
 
 class DriveProcess : public ::testing::Test {
  protected:
-  DriveProcess()
-      : directory_(std::filesystem::temp_directory_path() /
-                   ("ringpaw-drive-process-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-  }
-  ~DriveProcess() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
-  // Runs the script (with `options` after `drive`); the answer lines, and the exit code in `code`.
+  // Runs the script (with `options` after `drive`); the answer lines, and the exit code in
+  // `code`.
   std::vector<std::string> Drive(const std::string& script, int* code,
                                  const std::string& options = "") {
-    const std::filesystem::path file = directory_ / "script.txt";
-    std::ofstream(file) << script;
-    const std::string command = std::string("'") + RINGPAW_EXECUTABLE +
-                                "' drive " + options + " --seed 7 --data-dir '" + (directory_ / "data").string() +
-                                "' < '" + file.string() + "' 2> '" +
-                                (directory_ / "stderr.txt").string() + "'";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::vector<std::string> lines;
-    if (!pipe) return lines;
-    std::string line;
-    for (int c = 0; (c = std::fgetc(pipe)) != EOF;) {
-      if (c == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line.push_back(static_cast<char>(c));
-      }
-    }
-    if (!line.empty()) lines.push_back(line + "<no line end>");
-    const int status = ::pclose(pipe);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return lines;
+    std::ofstream(directory_.path() / "script.txt") << script;
+    last_ = drivetest::RunDrive(directory_.path(), options + " --seed 7");
+    *code = last_.exitCode;
+    return last_.answers;
   }
 
-  std::string Stderr() const {
-    std::ifstream in(directory_ / "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string& Stderr() const { return last_.log; }
 
  private:
-  std::filesystem::path directory_;
+  drivetest::ScratchDirectory directory_{"drive-process"};
+  drivetest::DriveRun last_;
 };
 
 TEST_F(DriveProcess, AnswersAPipedScriptLineByLineAndExitsOnQuit) {

@@ -1,10 +1,7 @@
 // `ringpaw drive --window` in a virtual X server: the desktop loop runs the script and
 // `screenshot` writes the frame on screen at that moment.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,22 +9,9 @@
 #include <vector>
 
 #include "app/desktop/png_io.h"
+#include "drive_process.h"
 
 namespace {
-
-std::vector<std::string> ReadLines(std::FILE* pipe) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (int c = 0; (c = std::fgetc(pipe)) != EOF;) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(c));
-    }
-  }
-  return lines;
-}
 
 std::size_t DistinctColours(const engine::ImageData& image) {
   std::set<std::uint32_t> colours;
@@ -45,33 +29,15 @@ std::size_t DifferingPixels(const engine::ImageData& a, const engine::ImageData&
 }
 
 // What `ringpaw drive --window EXTRA` answered to the script in dir/script.txt.
-struct DriveRun {
-  std::vector<std::string> answers;
-  bool exitedCleanly = false;
-  std::string log;  // its standard error
-};
-
-DriveRun RunDriveScript(const std::filesystem::path& dir, const std::string& extraArguments) {
-  const std::string command = "SDL_AUDIODRIVER=dummy '" + std::string(RINGPAW_EXECUTABLE) +
-                              "' drive --window " + extraArguments + " --seed 3 --data-dir '" +
-                              (dir / "data").string() + "' < '" + (dir / "script.txt").string() +
-                              "' 2> '" + (dir / "stderr.txt").string() + "'";
-  DriveRun run;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  run.answers = ReadLines(pipe);
-  const int status = ::pclose(pipe);
-  run.exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::ifstream errors(dir / "stderr.txt");
-  run.log.assign(std::istreambuf_iterator<char>(errors), {});
-  return run;
+drivetest::DriveRun RunDriveScript(const std::filesystem::path& dir,
+                                   const std::string& extraArguments) {
+  return drivetest::RunDrive(dir, "--window " + extraArguments + " --seed 3",
+                             "SDL_AUDIODRIVER=dummy ");
 }
 
 TEST(DriveWindow, ScreenshotsShowTheFrameOnScreenWhenAsked) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("ringpaw-drive-window-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const drivetest::ScratchDirectory scratch("drive-window");
+  const std::filesystem::path& dir = scratch.path();
   const std::filesystem::path menu = dir / "menu.png";
   const std::filesystem::path match = dir / "in the match.png";
   std::ofstream(dir / "script.txt") << "wait 2\n"
@@ -82,9 +48,9 @@ TEST(DriveWindow, ScreenshotsShowTheFrameOnScreenWhenAsked) {
                                     << "wait 2\n"
                                     << "screenshot \"" << match.string() << "\"\n"
                                     << "quit\n";
-  const DriveRun run = RunDriveScript(dir, "");
+  const drivetest::DriveRun run = RunDriveScript(dir, "");
   const std::string& log = run.log;
-  ASSERT_TRUE(run.exitedCleanly) << log;
+  ASSERT_EQ(run.exitCode, 0) << log;
   EXPECT_EQ(run.answers,
             (std::vector<std::string>{"ok", "ok MAINMENU", "ok", "error usage: screenshot FILE",
                                       "ok", "ok", "ok", "ok"}))
@@ -102,7 +68,6 @@ TEST(DriveWindow, ScreenshotsShowTheFrameOnScreenWhenAsked) {
   // The camera has left the menu stage: most of the screen has changed.
   EXPECT_GT(DifferingPixels(*menuImage, *matchImage),
             static_cast<std::size_t>(menuImage->width * menuImage->height) / 4);
-  std::filesystem::remove_all(dir);
 }
 
 // The advert demo's full-screen advert covers the game: most of the frame is its dark backdrop.
@@ -114,10 +79,8 @@ std::size_t DarkPixels(const engine::ImageData& image) {
 }
 
 TEST(DriveWindow, TheAdvertDemoShowsItsAdvertOverTheGameAndAnswersWhenItEnds) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("ringpaw-drive-advert-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const drivetest::ScratchDirectory scratch("drive-advert");
+  const std::filesystem::path& dir = scratch.path();
   const std::filesystem::path advert = dir / "advert.png";
   // The start-up interstitial comes first; its close button shows after five seconds.
   std::ofstream(dir / "script.txt") << "wait 6\n"
@@ -130,8 +93,8 @@ TEST(DriveWindow, TheAdvertDemoShowsItsAdvertOverTheGameAndAnswersWhenItEnds) {
                                     << "wait 8\n"
                                     << "call /AdsController AdsController Sdk.answers\n"
                                     << "quit\n";
-  const DriveRun run = RunDriveScript(dir, "--ads demo");
-  ASSERT_TRUE(run.exitedCleanly) << run.log;
+  const drivetest::DriveRun run = RunDriveScript(dir, "--ads demo");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
   EXPECT_EQ(run.answers, (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok", "ok",
                                                "ok Sdk.showVideo:SHOW",
                                                "ok", "ok Sdk.showVideo:SUCC,Sdk.showVideo:CLOSE",
@@ -142,16 +105,13 @@ TEST(DriveWindow, TheAdvertDemoShowsItsAdvertOverTheGameAndAnswersWhenItEnds) {
   ASSERT_TRUE(image.has_value()) << error;
   EXPECT_GT(DarkPixels(*image), static_cast<std::size_t>(image->width * image->height) / 2)
       << "the advert covers the screen";
-  std::filesystem::remove_all(dir);
 }
 
 // The testers' panel (--cheats) opens from the menu's DEV button over most of the screen and
 // shows the window's measured frame rate.
 TEST(DriveWindow, TheCheatPanelOpensOverTheMenuAndShowsTheFrameRate) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("ringpaw-drive-cheats-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const drivetest::ScratchDirectory scratch("drive-cheats");
+  const std::filesystem::path& dir = scratch.path();
   const std::filesystem::path menu = dir / "menu.png";
   const std::filesystem::path panel = dir / "cheats.png";
   std::ofstream(dir / "script.txt") << "wait 2\n"
@@ -161,8 +121,8 @@ TEST(DriveWindow, TheCheatPanelOpensOverTheMenuAndShowsTheFrameRate) {
                                     << "screenshot " << panel.string() << "\n"
                                     << "text /CheatCanvas/CheatPanel/FpsText\n"
                                     << "quit\n";
-  const DriveRun run = RunDriveScript(dir, "--cheats");
-  ASSERT_TRUE(run.exitedCleanly) << run.log;
+  const drivetest::DriveRun run = RunDriveScript(dir, "--cheats");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
   ASSERT_EQ(run.answers.size(), 7u) << run.log;
   EXPECT_EQ(run.answers[2], "ok") << run.log;
   EXPECT_EQ(run.answers[5].rfind("ok FPS: ", 0), 0u) << run.answers[5];
@@ -175,7 +135,6 @@ TEST(DriveWindow, TheCheatPanelOpensOverTheMenuAndShowsTheFrameRate) {
   EXPECT_GT(DifferingPixels(*menuImage, *panelImage),
             static_cast<std::size_t>(menuImage->width * menuImage->height) / 2)
       << "the panel covers most of the menu";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
