@@ -88,17 +88,7 @@ void CatManager::ResetAllPooledEnemyStats() {
 }
 
 void CatManager::VisitFields(engine::FieldVisitor& v) {
-  v("allBonklings", allBonklings);
-  v("bonklingsDummyGraveyard", bonklingsDummyGraveyard);
-  v("bonklingsPocket", bonklingsPocket);
-  v("mainMenuCatPos", mainMenuCatPos);
-  v("allBonklingsDummy", allBonklingsDummy);
-  v("mainMenuCat", mainMenuCat);
-  v("bonklingPool", bonklingPool);
-  v("activeCatMatColor", activeCatMatColor);
-  v("disableCatMatColor", disableCatMatColor);
-  v("alertGO", alertGO);
-  v("alertCatId", alertCatId);
-  v("standbyCatId", standbyCatId);
-  v("saveDataModel", saveDataModel);
+  CatRoster::VisitFields(v);
+  CatShopRecords::VisitFields(v);
+  CatMatchPool::VisitFields(v);
 }

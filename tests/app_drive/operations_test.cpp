@@ -110,6 +110,22 @@ TEST_F(DriveTest, TheGameTableHoldsTheMenuHandlersAndTheManagersOperations) {
   EXPECT_NE(game.Find("InputField", "SetText"), nullptr);
 }
 
+TEST_F(DriveTest, TheCatManagersOperationsOfEveryConcernAreInTheGameTable) {
+  const OperationTable& game = OperationTable::Game();
+  for (const char* name :
+       {// the roster
+        "Initialize", "LoadData", "SaveData", "GetMainMenuCat", "SetMainMenuCat",
+        "GetBonklingWithId",
+        // the shop's records
+        "LoadAlertData", "SaveAlertData", "ToggleAlertGO", "GetCatAlertCount",
+        "CheckForCatIdInAlert", "AddCatToAlert", "StandbyToRemoveCatAlert",
+        "RemoveStandbyCatAlert", "RemoveCatAlert",
+        // the bot pool
+        "GetPooledBonkling", "GetBonklingPocket", "TogglePooledBonkling",
+        "ResetAllPooledEnemyStats"})
+    EXPECT_NE(game.Find("CatManager", name), nullptr) << name;
+}
+
 TEST_F(DriveTest, CallRunsTheGamesOperationsByPath) {
   EXPECT_EQ(Run("wait 2"), "ok");
   EXPECT_EQ(Run("call /GameManager GameManager GetIsMatchStarted"), "ok false");

@@ -259,7 +259,10 @@ void AddGameOperations(OperationTable& table) {
   AddMenusAndPromptsOperations<GameManager>(table);
   AddPlayerRecordOperations<GameManager>(table);
   AddProgressionOperations<GameManager>(table);
-  AddCatManagerOperations(table);
+  // The cat manager's, concern by concern.
+  AddCatRosterOperations<CatManager>(table);
+  AddCatShopRecordsOperations<CatManager>(table);
+  AddCatMatchPoolOperations<CatManager>(table);
   AddShopManagerOperations(table);
   AddCheatOperations(table);
   AddButtonPopperOperations(table);
