@@ -4,6 +4,7 @@
 #include "audio/audio_manager.h"
 #include "audio/audio_manager_child.h"
 #include "core/game_manager.h"
+#include "core/panels.h"
 #include "missions/daily_mission_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -12,18 +13,9 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 template <class Control>
 void ShowObjectOf(const engine::Ref<Control>& control, bool shown) {
   if (control) control->gameObject().SetActive(shown);
-}
-
-void PlayState(const engine::Ref<engine::Animator>& animator, const std::vector<std::string>& names,
-               std::size_t state) {
-  if (animator && state < names.size()) animator->Play(names[state]);
 }
 
 // The prize box's shake and lid: the engine has no animation events, so they are played where
