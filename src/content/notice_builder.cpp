@@ -11,8 +11,8 @@ namespace content {
 namespace {
 
 using ui::Anchors;
+using ui::kInk;
 
-constexpr engine::Color kInk{0.16f, 0.12f, 0.28f, 1.f};
 // Shown a little shorter than the queue's 2.5 s turn, so queued banners never overlap.
 constexpr float kBannerSeconds = 2.3f;
 

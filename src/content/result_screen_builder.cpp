@@ -13,10 +13,10 @@ namespace content {
 namespace {
 
 using ui::Anchors;
-constexpr engine::Color kInk{0.16f, 0.12f, 0.28f, 1.f};
-constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
-constexpr engine::Color kOrange{1.f, 0.55f, 0.15f, 1.f};
-constexpr engine::Color kTeal{0.16f, 0.72f, 0.68f, 1.f};
+using ui::kCream;
+using ui::kInk;
+using ui::kOrange;
+using ui::kTeal;
 constexpr engine::Color kGold{1.f, 0.82f, 0.25f, 1.f};
 constexpr engine::Color kRowShade{0.f, 0.f, 0.f, 0.45f};
 

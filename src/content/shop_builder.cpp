@@ -17,11 +17,11 @@ namespace content {
 namespace {
 
 using ui::Anchors;
+using ui::kCream;
+using ui::kInk;
+using ui::kOrange;
+using ui::kTeal;
 
-constexpr engine::Color kInk{0.16f, 0.12f, 0.28f, 1.f};
-constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1.f};
-constexpr engine::Color kOrange{1.f, 0.55f, 0.15f, 1.f};
-constexpr engine::Color kTeal{0.16f, 0.72f, 0.68f, 1.f};
 constexpr engine::Color kGreen{0.35f, 0.75f, 0.3f, 1.f};
 constexpr engine::Color kGrey{0.45f, 0.45f, 0.52f, 1.f};
 constexpr engine::Color kPink{0.93f, 0.36f, 0.55f, 1.f};
