@@ -200,6 +200,21 @@ Sphere WorldBounds(const MeshItem& item, const GpuMesh& mesh) {
   return {glm::vec3(m * glm::vec4(mesh.boundsCentre, 1.0f)), mesh.boundsRadius * scale};
 }
 
+// Draws the item's triangles with the program in use: both sides of a double-sided item, else
+// only its fronts.
+void DrawTriangles(const MeshItem& item, const GpuMesh& mesh, Resources& resources) {
+  if (item.doubleSided) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    // Our fronts come out clockwise through the Z flip; a mirroring model turns them back.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+  }
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++resources.drawCalls;
+}
+
 }  // namespace
 
 ScenePass::~ScenePass() {
@@ -294,16 +309,7 @@ void ScenePass::DrawMesh(const MeshItem& item, const GpuMesh& mesh, Program& pro
     glBindTexture(GL_TEXTURE_2D, resources.textures.Get(item.texture));
     glBindSampler(0, resources.samplers.repeatMipmapped);
   }
-  if (item.doubleSided) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    // Our fronts come out clockwise through the Z flip; a mirroring model turns them back.
-    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-  }
-  glBindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++resources.drawCalls;
+  DrawTriangles(item, mesh, resources);
 }
 
 void ScenePass::AppendSprite(const SpriteItem& sprite, const glm::quat& cameraRotation,
@@ -417,15 +423,7 @@ glm::mat4 ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
     const Sphere bounds = WorldBounds(item, mesh);
     if (!SphereMayBeVisible(lightViewProjection, bounds.centre, bounds.radius)) continue;
     shadowProgram_.Set("uModel", item.model);
-    if (item.doubleSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-    }
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++resources.drawCalls;
+    DrawTriangles(item, mesh, resources);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
