@@ -1,6 +1,6 @@
 #pragma once
-// A projectile that flies straight ahead at a constant speed. Kept for the cats' abilities;
-// no rule of a match fires or reads one yet.
+// A projectile that flies straight ahead at a constant speed. Scenes may hold one; no rule of
+// a match fires or reads one.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
