@@ -317,7 +317,9 @@ TEST_F(RemindersOverTheBus, AFolderWithoutSavedDataHasNothingToDeliver) {
 }
 
 TEST_F(RemindersOverTheBus, TheGameItselfKeepsItsRemindersForTheTimer) {
-  // A headless start of the real game, then the list of what it left for the timer.
+  // A very first headless start of the real game (its data folder not made yet), then the list
+  // of what it left for the timer.
+  fs::remove_all(Data());
   const pid_t game = Spawn({RINGPAW_EXECUTABLE, "--headless", "--seconds", "1", "--data-dir",
                             Data().string()},
                            {"HOME=" + folder_.string(), "PATH=/usr/bin:/bin"},

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <system_error>
 
 #include "platform/services/clock.h"
 #include "platform/services/log.h"
@@ -38,6 +39,10 @@ bool GameRunningMark::GameRuns(const std::filesystem::path& dataDirectory) {
 }
 
 StoredNotificationService::StoredNotificationService(const std::filesystem::path& prefsFile) {
+  // The very first start: the saved data's folder may not exist yet.
+  std::error_code folderError;
+  if (prefsFile.has_parent_path())
+    std::filesystem::create_directories(prefsFile.parent_path(), folderError);
   std::string error;
   store_ = NotificationStore::Open(prefsFile, /*create=*/true, error);
   if (!store_) {
