@@ -15,6 +15,9 @@ add_library(recast::recast INTERFACE IMPORTED)
 target_include_directories(recast::recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recast::recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
+# The desktop's notification daemon is reached over D-Bus (the reference library).
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+
 find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(CLI11 REQUIRED)

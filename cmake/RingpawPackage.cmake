@@ -6,6 +6,19 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/content.json DESTINATION ${CMAKE_INSTALL_
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/ringpaw.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ringpaw)
+# The systemd user timer that shows due reminders, installed where systemd looks for a user's
+# units under /usr, /usr/local and ~/.local alike, and not switched on (the README says how).
+# The service names the installed executable, so it is written when installing, for the prefix
+# of that install (cpack's /usr included).
+install(CODE "
+  set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  set(docdir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/ringpaw\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/packaging/ringpaw-reminders.service.in\"
+                 \"${CMAKE_BINARY_DIR}/ringpaw-reminders.service\" @ONLY)
+")
+install(FILES ${CMAKE_BINARY_DIR}/ringpaw-reminders.service
+              ${CMAKE_SOURCE_DIR}/packaging/ringpaw-reminders.timer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ringpaw)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libbullet-dev librecast-dev libsqlite3-dev
+  libbullet-dev librecast-dev libsqlite3-dev libdbus-1-dev dbus-daemon
   libsdl2-dev libsdl2-ttf-dev libglew-dev libgl-dev libgl1-mesa-dri
   fonts-wqy-microhei libpng-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -6,9 +6,11 @@
 #include "content/main_scene.h"
 #include "core/game_manager.h"
 #include "platform/analytics/analytics_service.h"
+#include "platform/notifications/stored_notification_service.h"
 #include "platform/sdk/demo_native_sdk.h"
 #include "platform/services/application.h"
 #include "platform/services/install_services.h"
+#include "platform/services/player_prefs.h"
 #include "platform/scene_bridge/scene_bridge.h"
 #include "platform/ui/event_system.h"
 
@@ -28,6 +30,12 @@ void OpenSession(const SessionOptions& options) {
   services.inMemoryPrefs = options.inMemoryPrefs;
   services.dataDirectory = options.dataDirectory;
   services.seed = options.seed;
+  // Reminders go with the saved data: kept in its file for `ringpaw reminders`, or in memory.
+  if (!options.inMemoryPrefs) {
+    engine::Application::SetDataDirectory(options.dataDirectory);
+    services.notifications =
+        std::make_unique<engine::StoredNotificationService>(engine::PlayerPrefs::DefaultFile());
+  }
   if (options.adverts == AdvertChannel::kDemo)
     services.nativeSdk = std::make_unique<engine::DemoNativeSdk>();
   // A run that saves nothing keeps its analytics in memory too; switched off, none are kept.

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/drive/drive_main.h"
 #include "app/headless_play.h"
+#include "app/reminders_command.h"
 #include "app/sim/sim.h"
 #include "platform/services/application.h"
 #ifdef RINGPAW_HAS_DESKTOP
@@ -81,8 +82,11 @@ int main(int argc, char** argv) {
   auto* sim =
       cli.add_subcommand("sim", "Play whole matches headless with an autopilot and sum them up");
   app::sim::AddSimOptions(*sim, simOptions);
+  app::RemindersOptions remindersOptions;
+  CLI::App* reminders = app::AddRemindersCommand(cli, remindersOptions);
   if (const std::optional<int> exitCode = app::ParseCommandLine(cli, argc, argv)) return *exitCode;
   if (*sim) return app::sim::RunSim(simOptions);
+  if (*reminders) return app::RunReminders(remindersOptions);
 
   if (*drive) {
     app::drive::DriveOptions options;

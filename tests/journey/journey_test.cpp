@@ -17,7 +17,7 @@
 #include "journey/player_record_fields.h"
 #include "missions/daily_mission_manager.h"
 #include "platform/core/input.h"
-#include "platform/notifications/notification_service.h"
+#include "platform/notifications/notification_store.h"
 #include "platform/services/clock.h"
 #include "platform/services/player_prefs.h"
 #include "platform/ui/text.h"
@@ -250,13 +250,19 @@ TEST_F(Journey, TheFirstMissionIsCompletedByPlayingItsPrizeBoxPaysAndTheNextDayD
   EXPECT_EQ(dm.rewardCollected, 0);
   EXPECT_EQ(dm.GetTodayMission()->currentProgress, 0);
   EXPECT_FALSE(dm.inactiveButtonOverlay->activeInHierarchy());
-  const auto* reminders =
-      dynamic_cast<const engine::InMemoryNotificationService*>(&engine::NotificationService::Instance());
-  ASSERT_NE(reminders, nullptr);
-  const auto reminder = std::find_if(reminders->pending.begin(), reminders->pending.end(),
-                                     [](const engine::ScheduledNotification& n) { return n.id == 5; });
-  ASSERT_NE(reminder, reminders->pending.end());
-  EXPECT_EQ(reminder->at, std::optional<engine::DateTime>(expiry.AddDays(1)));
+  // The reminder waits in the saved data for `ringpaw reminders`, due at the new expiry.
+  std::string error;
+  const auto store =
+      engine::NotificationStore::Open(engine::PlayerPrefs::FileIn(dataDirectory()), false, error);
+  ASSERT_NE(store, nullptr) << error;
+  const std::vector<engine::StoredNotification> kept = store->All();
+  const auto reminder = std::find_if(kept.begin(), kept.end(),
+                                     [](const engine::StoredNotification& n) { return n.id == 5; });
+  ASSERT_NE(reminder, kept.end());
+  EXPECT_EQ(reminder->triggerUtc,
+            expiry.AddDays(1).ToUnixSeconds() - engine::Clock::UtcOffsetSeconds());
+  EXPECT_EQ(reminder->title, "New event is on.");
+  EXPECT_FALSE(reminder->deliveredUtc);
 }
 
 TEST_F(Journey, ARankUpAfterTheRewardOpensTheLevelUpScreenAndClosesBackToTheMenu) {

@@ -14,16 +14,19 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
 deb="$(ls "$work"/out/*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libbullet fonts-wqy-microhei; do
+for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libbullet libdbus-1-3 fonts-wqy-microhei; do
   case "$depends" in *"$package"*) ;; *) fail "the package does not depend on $package" ;; esac
 done
 
 dpkg -x "$deb" "$work/root"
 for file in usr/bin/ringpaw usr/share/ringpaw/content.json usr/share/applications/ringpaw.desktop \
             usr/share/icons/hicolor/48x48/apps/ringpaw.png usr/share/icons/hicolor/256x256/apps/ringpaw.png \
-            usr/share/doc/ringpaw/README.md; do
+            usr/share/doc/ringpaw/README.md usr/share/systemd/user/ringpaw-reminders.timer \
+            usr/share/systemd/user/ringpaw-reminders.service; do
   [ -f "$work/root/$file" ] || fail "$file is not in the package"
 done
+grep -qx "ExecStart=/usr/bin/ringpaw reminders" "$work/root/usr/share/systemd/user/ringpaw-reminders.service" ||
+  fail "the reminders service does not run the installed game"
 
 run() {
   env -u RINGPAW_CONTENT -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/ringpaw" --headless \

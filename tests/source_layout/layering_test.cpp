@@ -28,12 +28,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 // The header names of the libraries behind our engine: SDL2 (and SDL2_ttf), OpenGL and its
-// loaders, SQLite, Bullet, Recast/Detour, and the Java bridge.
+// loaders, SQLite, Bullet, Recast/Detour, D-Bus, and the Java bridge.
 bool IsEngineLibraryHeader(std::string_view header) {
   const std::string_view file = header.substr(header.find_last_of('/') + 1);
   for (std::string_view folder : {"SDL2/", "GL/", "GLES2/", "GLES3/", "EGL/", "epoxy/", "bullet/",
                                   "BulletCollision/", "BulletDynamics/", "LinearMath/",
-                                  "recastnavigation/", "sqlite3"})
+                                  "recastnavigation/", "sqlite3", "dbus/"})
     if (StartsWith(header, folder)) return true;
   for (std::string_view prefix : {"SDL", "Recast", "Detour", "btBullet", "sqlite3", "jni"})
     if (StartsWith(file, prefix)) return true;

@@ -1,7 +1,7 @@
 #pragma once
-// The local-notification service as the game uses it: one shared instance. On the desktop
-// there is no system tray channel: notifications are kept in a list (and in the saved data
-// when a store is attached) so that tools and tests can see what the game scheduled.
+// The local-notification service as the game uses it: one shared instance. The desktop game
+// keeps what it schedules in the saved data (stored_notification_service.h) for
+// `ringpaw reminders` to show once due; tests and runs that save nothing keep it in memory.
 #include <functional>
 #include <memory>
 #include <optional>

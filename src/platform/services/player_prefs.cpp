@@ -131,8 +131,12 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
   return store.database != nullptr;
 }
 
+std::filesystem::path PlayerPrefs::FileIn(const std::filesystem::path& dataDirectory) {
+  return dataDirectory / "playerprefs.sqlite";
+}
+
 std::filesystem::path PlayerPrefs::DefaultFile() {
-  return Application::DataDirectory() / "playerprefs.sqlite";
+  return FileIn(Application::DataDirectory());
 }
 
 bool PlayerPrefs::OpenDefault() {

@@ -24,6 +24,8 @@ class PlayerPrefs {
   // The file in Application::DataDirectory().
   static bool OpenDefault();
   static std::filesystem::path DefaultFile();
+  // The store's file in a data directory (DefaultFile is the one in the user's).
+  static std::filesystem::path FileIn(const std::filesystem::path& dataDirectory);
   // A fresh store that saves nowhere lasting (tests, the headless runner).
   static void OpenInMemory();
   // Stops saving and forgets every value; until the next Open the store is an empty one in

@@ -16,6 +16,24 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
+// The reminders the game scheduled, kept in the same file so that `ringpaw reminders` finds
+// them after the game has ended (notification_store.cpp reads and writes them). A store file
+// always gets its prefs table first, so a file with these tables and no prefs table is never
+// one of ours.
+constexpr const char* kCreateNotificationTables[] = {
+    "CREATE TABLE IF NOT EXISTS notifications ("
+    "id INTEGER PRIMARY KEY NOT NULL, trigger_utc INTEGER NOT NULL, "
+    "repeat_seconds INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, "
+    "profile TEXT NOT NULL, badge INTEGER NOT NULL, delivered_utc INTEGER, shown_id INTEGER)",
+    "CREATE TABLE IF NOT EXISTS notification_state ("
+    "name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID"};
+// Every table a store of ours may hold, with its columns in order.
+constexpr std::pair<const char*, const char*> kOurTables[] = {
+    {"prefs", "key,type,value"},
+    {"notifications",
+     "id,trigger_utc,repeat_seconds,title,body,profile,badge,delivered_utc,shown_id"},
+    {"notification_state", "name,value"},
+};
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -167,20 +185,29 @@ Failure OpenConnection(const std::string& name, int flags, std::unique_ptr<Conne
   return {};
 }
 
-// A store of ours holds the prefs table with exactly its three columns, or nothing at all yet
-// (a new or empty file). Anything else belongs to some other program.
+Failure ColumnsOf(Connection& connection, const char* table, std::string& columns) {
+  const std::string query =
+      std::string("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('") +
+      table + "') ORDER BY cid)";
+  return connection.Run(query.c_str(), &columns);
+}
+
+// A store of ours holds the prefs table with exactly its three columns, and perhaps the
+// reminders' tables with exactly theirs, or nothing at all yet (a new or empty file). Anything
+// else belongs to some other program. Tables of other names beside the prefs table are left
+// alone, as they always were.
 Failure CheckOurs(Connection& connection, bool* existing) {
   std::string columns;
-  if (Failure failure = connection.Run(
-          "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') "
-          "ORDER BY cid)",
-          &columns)) {
-    return failure;
-  }
+  if (Failure failure = ColumnsOf(connection, "prefs", columns)) return failure;
   *existing = !columns.empty();
   if (*existing) {
-    if (columns == "key,type,value") return {};
-    return Failure{SQLITE_NOTADB, "its prefs table has other columns (" + columns + ")"};
+    for (const auto& [table, expected] : kOurTables) {
+      if (Failure failure = ColumnsOf(connection, table, columns)) return failure;
+      if (!columns.empty() && columns != expected)
+        return Failure{SQLITE_NOTADB,
+                       std::string("its ") + table + " table has other columns (" + columns + ")"};
+    }
+    return {};
   }
   std::string others;
   if (Failure failure = connection.Run("SELECT count(*) FROM sqlite_schema", &others)) {
@@ -216,6 +243,9 @@ Failure SetUpForWriting(Connection& connection, ValueMap* values) {
   if (!existing) {
     if (Failure failure = connection.Run(kCreateTable)) return failure;
   }
+  // A save from before the reminders were kept gains their tables here, after its prefs table.
+  for (const char* create : kCreateNotificationTables)
+    if (Failure failure = connection.Run(create)) return failure;
   return connection.PrepareWrites();
 }
 
@@ -353,8 +383,26 @@ std::unique_ptr<Database> Database::OpenInMemory() {
   if (OpenConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, connection)) {
     return nullptr;
   }
-  if (connection->Run(kCreateTable) || connection->PrepareWrites()) return nullptr;
+  if (connection->Run(kCreateTable)) return nullptr;
+  for (const char* create : kCreateNotificationTables)
+    if (connection->Run(create)) return nullptr;
+  if (connection->PrepareWrites()) return nullptr;
   return std::unique_ptr<Database>(new Database(std::move(connection)));
+}
+
+sqlite3* OpenStoreConnection(const std::filesystem::path& file, bool create, std::string& error) {
+  std::unique_ptr<Connection> connection;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  Failure failure = OpenConnection(file.string(), flags, connection);
+  if (!failure) failure = SetUpForWriting(*connection, nullptr);
+  if (failure) {
+    error = std::move(failure.message);
+    return nullptr;
+  }
+  for (Statement* s : {&connection->upsert, &connection->remove, &connection->removeAll,
+                       &connection->begin, &connection->commit, &connection->rollback})
+    s->Reset();
+  return std::exchange(connection->db, nullptr);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <variant>
 
+struct sqlite3;
+
 namespace engine::prefs {
 
 // The stored type is part of the value, as the engine's preference store keeps it: reading an
@@ -77,5 +79,12 @@ class Database {
 
   std::unique_ptr<Connection> connection_;
 };
+
+// A connection to a store file for the engine's other tables in it (the scheduled reminders):
+// opened read-write only after every check the preference store makes before its first write
+// (damage, another program's tables, write protection), with every table of a store in place.
+// Null with the reason in `error` when the file cannot be used; a missing file is created only
+// when `create` is set. The caller closes it with sqlite3_close.
+sqlite3* OpenStoreConnection(const std::filesystem::path& file, bool create, std::string& error);
 
 }  // namespace engine::prefs
