@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/saved_record.h"
 #include "core/singleton.h"
+#include "notifications/push_notification_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/notifications/notification_service.h"
 #include "platform/services/clock.h"
@@ -81,7 +82,7 @@ void DailyMissionManager::SetTodayMission() {
     UpdateMainMenuDailyUI();
 
   engine::ScheduledNotification reminder;
-  reminder.id = kNewMissionReminderId;
+  reminder.id = PushNotificationManager::kMissionReminderId;
   reminder.title = "New event is on.";
   reminder.text = "Beat it for a prize!";
   reminder.badgeNumber = -1;

@@ -34,8 +34,6 @@ class DailyMissionManager final : public engine::Behaviour {
   static constexpr std::string_view kDailyMissionKey = "dailymission";
   // "catused": id|id|... of the cats already counted for CATUSED.
   static constexpr std::string_view kCatUsedKey = "catused";
-  // The reminder that a new mission is on, at each mission's expiry.
-  static constexpr int kNewMissionReminderId = 5;
   // The first start's mission, before any match is played.
   static constexpr int kFirstMissionIndex = 4;
 
