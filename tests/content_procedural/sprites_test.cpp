@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <glm/gtc/constants.hpp>
 #include <set>
@@ -254,6 +255,25 @@ TEST(Sprites, AreDeterministic) {
   EXPECT_EQ(WaveTexture().rgba, WaveTexture().rgba);
   EXPECT_EQ(Flag(7).rgba, Flag(7).rgba);
   EXPECT_EQ(GlowSprite().rgba, GlowSprite().rgba);
+}
+
+// Pictures are painted once per process and copied after: a copy changed by its caller must
+// not leak into the next, and every argument must still tell pictures apart.
+TEST(Pictures, AskedForAgainComeAsUntouchedCopiesThatFollowEveryArgument) {
+  engine::ImageData first = Icon(IconKind::kCoin);
+  const engine::ImageData untouched = first;
+  first.name = "renamed";
+  std::fill(first.rgba.begin(), first.rgba.end(), std::uint8_t{0});
+  const engine::ImageData again = Icon(IconKind::kCoin);
+  EXPECT_EQ(again.name, untouched.name);
+  EXPECT_EQ(again.rgba, untouched.rgba);
+
+  EXPECT_NE(Icon(IconKind::kCoin, 32).width, Icon(IconKind::kCoin, 64).width);
+  EXPECT_GT(Difference(Icon(IconKind::kCoin), Icon(IconKind::kTrophy)), 1.0);
+  EXPECT_GT(Difference(RankBadge({1.f, 0.f, 0.f}, 2), RankBadge({0.f, 0.f, 1.f}, 2)), 1.0);
+  EXPECT_GT(Difference(RankBadge({1.f, 0.f, 0.f}, 1), RankBadge({1.f, 0.f, 0.f}, 4)), 0.1);
+  EXPECT_EQ(Flag(2, 96, 60).width, 96);
+  EXPECT_EQ(Flag(2).width, kFlagWidth);
 }
 
 }  // namespace

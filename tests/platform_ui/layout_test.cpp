@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/interface_tree.h"
 #include "ui_test_support.h"
 
 namespace engine {
@@ -25,6 +26,16 @@ struct Layouts : testing::UiFixture {
     e.preferredWidth = preferred.x;
     e.preferredHeight = preferred.y;
     return rt;
+  }
+
+  // A 200 x 400 column: padding 6 left, 4 right, 10 top, spacing 5, heights as asked.
+  RectTransform& PaddedColumn() {
+    RectTransform& column = Element(canvas, "column", {0.f, 0.f}, {200.f, 400.f});
+    auto& group = column.gameObject().AddComponent<VerticalLayoutGroup>();
+    group.padding = RectOffset{6, 4, 10, 0};
+    group.spacing = 5.f;
+    group.childForceExpandHeight = false;
+    return column;
   }
 };
 
@@ -108,11 +119,7 @@ TEST_F(Layouts, ARowPlacesItsChildrenWithPaddingAndSpacing) {
 }
 
 TEST_F(Layouts, AColumnStacksItsChildrenDownwards) {
-  RectTransform& column = Element(canvas, "column", {0.f, 0.f}, {200.f, 400.f});
-  auto& group = column.gameObject().AddComponent<VerticalLayoutGroup>();
-  group.padding = RectOffset{6, 4, 10, 0};
-  group.spacing = 5.f;
-  group.childForceExpandHeight = false;
+  RectTransform& column = PaddedColumn();
   RectTransform& title = Sized(column, "title", {80.f, 30.f});
   RectTransform& body = Sized(column, "body", {120.f, 40.f});
   RectTransform& fixed = Sized(column, "fixed", {50.f, 20.f});
@@ -124,6 +131,58 @@ TEST_F(Layouts, AColumnStacksItsChildrenDownwards) {
   ExpectSlot(SlotIn(column, title), {6, 10, 190, 30});
   ExpectSlot(SlotIn(column, body), {6, 45, 190, 40});
   EXPECT_EQ(fixed.screenRect(), fixedBefore) << "a child that ignores layout stays put";
+}
+
+// Settling skips a canvas whose layout inputs are as they were: each change the layout reads,
+// made alone after a settle, must still be laid out by the next one.
+TEST_F(Layouts, SettlingAgainFollowsEachChangeTheLayoutReads) {
+  struct Change {
+    const char* name;
+    std::function<void(RectTransform& column, RectTransform& title)> make;
+    Slot body;  // where the second child ends up
+  };
+  const Change changes[] = {
+      {"the first child asks for more height",
+       [](RectTransform&, RectTransform& title) {
+         title.gameObject().GetComponent<LayoutElement>()->preferredHeight = 50.f;
+       },
+       {6, 65, 190, 40}},
+      {"more spacing",
+       [](RectTransform& column, RectTransform&) {
+         column.gameObject().GetComponent<VerticalLayoutGroup>()->spacing = 15.f;
+       },
+       {6, 55, 190, 40}},
+      {"more padding at the top",
+       [](RectTransform& column, RectTransform&) {
+         column.gameObject().GetComponent<VerticalLayoutGroup>()->padding = RectOffset{6, 4, 20, 0};
+       },
+       {6, 55, 190, 40}},
+      {"the first child switched off",
+       [](RectTransform&, RectTransform& title) { title.gameObject().SetActive(false); },
+       {6, 10, 190, 40}},
+      {"the first child leaves the layout",
+       [](RectTransform&, RectTransform& title) {
+         title.gameObject().GetComponent<LayoutElement>()->ignoreLayout = true;
+       },
+       {6, 10, 190, 40}},
+      {"a wider column",
+       [](RectTransform& column, RectTransform&) { column.sizeDelta = {300.f, 400.f}; },
+       {6, 45, 290, 40}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    RectTransform& column = PaddedColumn();
+    RectTransform& title = Sized(column, "title", {80.f, 30.f});
+    RectTransform& body = Sized(column, "body", {120.f, 40.f});
+    SettleCanvas(canvas);
+    ExpectSlot(SlotIn(column, body), {6, 45, 190, 40});
+    SettleCanvas(canvas);  // nothing changed
+    ExpectSlot(SlotIn(column, body), {6, 45, 190, 40});
+    change.make(column, title);
+    SettleCanvas(canvas);
+    ExpectSlot(SlotIn(column, body), change.body);
+    scene.DestroyImmediate(column.gameObject());
+  }
 }
 
 TEST_F(Layouts, ARebuildFitsALabelToANewNameAtOnce) {

@@ -4,8 +4,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <tuple>
 
 #include "content/procedural/canvas.h"
+#include "content/procedural/drawn_once.h"
 #include "content/procedural/mesh_builder.h"
 
 namespace content::procedural {
@@ -156,9 +158,11 @@ int FlagCount() {
 
 engine::ImageData Flag(int index, int width, int height) {
   const int design = ((index % kFlagDesigns) + kFlagDesigns) % kFlagDesigns;
-  Canvas canvas(std::clamp(width, 8, 1024), std::clamp(height, 8, 1024), kW, kH);
-  DrawFlag(canvas, design);
-  return canvas.ToImage("flag_" + std::to_string(design));
+  return DrawnOnce(std::tuple(design, width, height), [&] {
+    Canvas canvas(std::clamp(width, 8, 1024), std::clamp(height, 8, 1024), kW, kH);
+    DrawFlag(canvas, design);
+    return canvas.ToImage("flag_" + std::to_string(design));
+  });
 }
 
 }  // namespace content::procedural

@@ -5,10 +5,12 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "content/procedural/canvas.h"
+#include "content/procedural/drawn_once.h"
 #include "content/procedural/mesh_builder.h"
 #include "content/procedural/random.h"
 
@@ -272,30 +274,32 @@ engine::ImageData CatPortrait(const CatLook& look, int size) {
 
 engine::ImageData MapNoticePicture(PlatformShape shape, const glm::vec3& seaColor, int size) {
   size = SafeSize(size);
-  Canvas c(size, size, kGrid, kGrid);
-  const glm::vec4 sea = Opaque(SafeLookColor(seaColor));
-  const glm::vec4 rim = Mix(sea, Rgb(16, 20, 40), 0.7f);
-  c.SetBleedColor(glm::vec3(rim));
-  const glm::vec2 centre{32.0f, 32.0f};
-  c.Fill(Circle(centre, 31.0f), rim);
-  c.Fill(Circle(centre, 28.0f), sea);
-  // Light ripples on the water.
-  for (const glm::vec2 at : {glm::vec2{14.0f, 48.0f}, glm::vec2{48.0f, 14.0f}, glm::vec2{50.0f, 46.0f}})
-    c.Fill(Intersect(Ring(at, 4.0f, 0.8f), shapes::HalfPlane(at + glm::vec2(-5, 0), at + glm::vec2(5, 0))),
-           glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
+  return DrawnOnce(std::tuple(shape, seaColor.r, seaColor.g, seaColor.b, size), [&] {
+    Canvas c(size, size, kGrid, kGrid);
+    const glm::vec4 sea = Opaque(SafeLookColor(seaColor));
+    const glm::vec4 rim = Mix(sea, Rgb(16, 20, 40), 0.7f);
+    c.SetBleedColor(glm::vec3(rim));
+    const glm::vec2 centre{32.0f, 32.0f};
+    c.Fill(Circle(centre, 31.0f), rim);
+    c.Fill(Circle(centre, 28.0f), sea);
+    // Light ripples on the water.
+    for (const glm::vec2 at : {glm::vec2{14.0f, 48.0f}, glm::vec2{48.0f, 14.0f}, glm::vec2{50.0f, 46.0f}})
+      c.Fill(Intersect(Ring(at, 4.0f, 0.8f), shapes::HalfPlane(at + glm::vec2(-5, 0), at + glm::vec2(5, 0))),
+             glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
 
-  std::vector<glm::vec2> outline = PlatformOutline(shape, 1.0f);
-  float reach = 0.0f;
-  for (const glm::vec2& p : outline) reach = std::max(reach, glm::length(p));
-  for (glm::vec2& p : outline) p = centre + p * (19.0f / std::max(reach, 1e-3f));
-  const Shape island = Polygon(outline);
-  c.Fill(Grow(island, 2.0f), kGrassLip);
-  c.Fill(island, kGrass);
+    std::vector<glm::vec2> outline = PlatformOutline(shape, 1.0f);
+    float reach = 0.0f;
+    for (const glm::vec2& p : outline) reach = std::max(reach, glm::length(p));
+    for (glm::vec2& p : outline) p = centre + p * (19.0f / std::max(reach, 1e-3f));
+    const Shape island = Polygon(outline);
+    c.Fill(Grow(island, 2.0f), kGrassLip);
+    c.Fill(island, kGrass);
 
-  // A little pennant in the middle: the new ground to win.
-  c.Fill(Segment({31.0f, 22.0f}, {31.0f, 38.0f}, 1.0f), Rgb(60, 44, 30));
-  c.Fill(Polygon({{32.0f, 22.0f}, {42.0f, 25.5f}, {32.0f, 29.0f}}), kFlagRed);
-  return c.ToImage("map_notice");
+    // A little pennant in the middle: the new ground to win.
+    c.Fill(Segment({31.0f, 22.0f}, {31.0f, 38.0f}, 1.0f), Rgb(60, 44, 30));
+    c.Fill(Polygon({{32.0f, 22.0f}, {42.0f, 25.5f}, {32.0f, 29.0f}}), kFlagRed);
+    return c.ToImage("map_notice");
+  });
 }
 
 }  // namespace content::procedural

@@ -8,8 +8,11 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "content/procedural/canvas.h"
+#include "content/procedural/drawn_once.h"
 #include "content/procedural/mesh_builder.h"
 
 namespace content::procedural {
@@ -262,88 +265,96 @@ engine::ImageData AppIcon(int size) {
 
 engine::ImageData Icon(IconKind kind, int size) {
   size = SafeSize(size);
-  Canvas canvas(size, size, kGrid, kGrid);
-  switch (kind) {
-    case IconKind::kCoin:
-      DrawCoin(canvas);
-      break;
-    case IconKind::kExperienceStar:
-      DrawStar(canvas);
-      break;
-    case IconKind::kTrophy:
-      DrawTrophy(canvas);
-      break;
-    case IconKind::kKnockout:
-      DrawSkull(canvas);
-      break;
-    case IconKind::kLock:
-      DrawLock(canvas);
-      break;
-    case IconKind::kPlay:
-      DrawPlay(canvas);
-      break;
-    case IconKind::kPause:
-      DrawPause(canvas);
-      break;
-    case IconKind::kGear:
-      DrawGear(canvas);
-      break;
-    case IconKind::kShopBag:
-      DrawShopBag(canvas);
-      break;
-    case IconKind::kCalendar:
-      DrawCalendar(canvas);
-      break;
-    case IconKind::kVideo:
-      DrawVideo(canvas);
-      break;
-  }
-  return canvas.ToImage(IconName(kind));
+  return DrawnOnce(std::pair(kind, size), [&] {
+    Canvas canvas(size, size, kGrid, kGrid);
+    switch (kind) {
+      case IconKind::kCoin:
+        DrawCoin(canvas);
+        break;
+      case IconKind::kExperienceStar:
+        DrawStar(canvas);
+        break;
+      case IconKind::kTrophy:
+        DrawTrophy(canvas);
+        break;
+      case IconKind::kKnockout:
+        DrawSkull(canvas);
+        break;
+      case IconKind::kLock:
+        DrawLock(canvas);
+        break;
+      case IconKind::kPlay:
+        DrawPlay(canvas);
+        break;
+      case IconKind::kPause:
+        DrawPause(canvas);
+        break;
+      case IconKind::kGear:
+        DrawGear(canvas);
+        break;
+      case IconKind::kShopBag:
+        DrawShopBag(canvas);
+        break;
+      case IconKind::kCalendar:
+        DrawCalendar(canvas);
+        break;
+      case IconKind::kVideo:
+        DrawVideo(canvas);
+        break;
+    }
+    return canvas.ToImage(IconName(kind));
+  });
 }
 
 engine::ImageData RankBadge(const glm::vec3& color, int stars, int size) {
   size = SafeSize(size);
-  Canvas canvas(size, size, kGrid, kGrid);
-  const glm::vec4 face(color, 1.0f);
-  const glm::vec4 rim = Mix(face, glm::vec4(0.1f, 0.08f, 0.16f, 1.0f), 0.6f);
-  canvas.SetBleedColor(glm::vec3(rim));
-  const Shape shield = Grow(Polygon({{14, 14}, {50, 14}, {50, 34}, {32, 56}, {14, 34}}), 4.0f);
-  Outlined(canvas, shield, Vertical(Mix(face, kWhiteInk, 0.35f), face, 10.0f, 56.0f), rim);
-  canvas.Fill(Paw({32.0f, 36.0f}, 1.0f), Mix(face, rim, 0.7f));
-  stars = std::clamp(stars, 0, 5);
-  for (int i = 0; i < stars; ++i) {
-    // Spread evenly over the shield's top edge, centred.
-    const float x = 32.0f + (static_cast<float>(i) - static_cast<float>(stars - 1) / 2.0f) * 9.0f;
-    canvas.Fill(Grow(Star({x, 18.0f}, 4.6f, 2.0f, 5), 0.6f), Rgb(255, 240, 150));
-  }
-  canvas.Fill(Segment({19.0f, 14.0f}, {19.0f, 30.0f}, 1.4f), kShine);
-  return canvas.ToImage("rank_badge");
+  return DrawnOnce(std::tuple(color.r, color.g, color.b, stars, size), [&] {
+    Canvas canvas(size, size, kGrid, kGrid);
+    const glm::vec4 face(color, 1.0f);
+    const glm::vec4 rim = Mix(face, glm::vec4(0.1f, 0.08f, 0.16f, 1.0f), 0.6f);
+    canvas.SetBleedColor(glm::vec3(rim));
+    const Shape shield = Grow(Polygon({{14, 14}, {50, 14}, {50, 34}, {32, 56}, {14, 34}}), 4.0f);
+    Outlined(canvas, shield, Vertical(Mix(face, kWhiteInk, 0.35f), face, 10.0f, 56.0f), rim);
+    canvas.Fill(Paw({32.0f, 36.0f}, 1.0f), Mix(face, rim, 0.7f));
+    stars = std::clamp(stars, 0, 5);
+    for (int i = 0; i < stars; ++i) {
+      // Spread evenly over the shield's top edge, centred.
+      const float x = 32.0f + (static_cast<float>(i) - static_cast<float>(stars - 1) / 2.0f) * 9.0f;
+      canvas.Fill(Grow(Star({x, 18.0f}, 4.6f, 2.0f, 5), 0.6f), Rgb(255, 240, 150));
+    }
+    canvas.Fill(Segment({19.0f, 14.0f}, {19.0f, 30.0f}, 1.4f), kShine);
+    return canvas.ToImage("rank_badge");
+  });
 }
 
 engine::ImageData CircleSprite(int size) {
   size = SafeSize(size);
-  Canvas canvas(size, size, kGrid, kGrid);
-  canvas.Fill(Circle(kCentre, 31.5f), kWhiteInk);
-  return canvas.ToImage("circle");
+  return DrawnOnce(size, [&] {
+    Canvas canvas(size, size, kGrid, kGrid);
+    canvas.Fill(Circle(kCentre, 31.5f), kWhiteInk);
+    return canvas.ToImage("circle");
+  });
 }
 
 engine::ImageData RingSprite(int size) {
   size = SafeSize(size);
-  Canvas canvas(size, size, kGrid, kGrid);
-  const float radius = 32.0f * 0.865f;
-  const float halfWidth = 32.0f * 0.085f;
-  // Three teeth on the inside of the band, so the ring's turn under the cat can be seen.
-  Shape ring = Ring(kCentre, radius, halfWidth);
-  for (int i = 0; i < 3; ++i) {
-    const float turn = glm::radians(120.0f * static_cast<float>(i));
-    const glm::vec2 out(std::sin(turn), -std::cos(turn));
-    const glm::vec2 side(-out.y, out.x);
-    const glm::vec2 base = kCentre + out * radius;
-    ring = Union(ring, Polygon({base + side * 4.0f, base - side * 4.0f,
-                                kCentre + out * (radius - 7.0f)}));
-  }
-  canvas.Fill(ring, kWhiteInk);
-  return canvas.ToImage("ring");
+  return DrawnOnce(size, [&] {
+    Canvas canvas(size, size, kGrid, kGrid);
+    const float radius = 32.0f * 0.865f;
+    const float halfWidth = 32.0f * 0.085f;
+    // Three teeth on the inside of the band, so the ring's turn under the cat can be seen.
+    Shape ring = Ring(kCentre, radius, halfWidth);
+    for (int i = 0; i < 3; ++i) {
+      const float turn = glm::radians(120.0f * static_cast<float>(i));
+      const glm::vec2 out(std::sin(turn), -std::cos(turn));
+      const glm::vec2 side(-out.y, out.x);
+      const glm::vec2 base = kCentre + out * radius;
+      ring = Union(ring, Polygon({base + side * 4.0f, base - side * 4.0f,
+                                  kCentre + out * (radius - 7.0f)}));
+    }
+    canvas.Fill(ring, kWhiteInk);
+    return canvas.ToImage("ring");
+  });
 }
 
 int PanelSliceBorder(int size) {
@@ -353,53 +364,59 @@ int PanelSliceBorder(int size) {
 
 engine::ImageData PanelSprite(int size) {
   size = SafeSize(size);
-  Canvas canvas(size, size, kGrid, kGrid);
-  // The corner stays inside the slice border; the half-pixel inset softens the straight edges.
-  canvas.Fill(RoundedBox(kCentre, {31.5f, 31.5f}, 13.0f), kWhiteInk);
-  return canvas.ToImage("panel");
+  return DrawnOnce(size, [&] {
+    Canvas canvas(size, size, kGrid, kGrid);
+    // The corner stays inside the slice border; the half-pixel inset softens the straight edges.
+    canvas.Fill(RoundedBox(kCentre, {31.5f, 31.5f}, 13.0f), kWhiteInk);
+    return canvas.ToImage("panel");
+  });
 }
 
 engine::ImageData GlowSprite(int size) {
   size = SafeSize(size);
-  Canvas canvas(size, size, kGrid, kGrid);
-  canvas.Paint([](glm::vec2 p) {
-    const float r = glm::distance(p, kCentre) / 32.0f;
-    const float alpha = r >= 1.0f ? 0.0f : std::exp(-3.5f * r * r) * (1.0f - r * r);
-    return glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+  return DrawnOnce(size, [&] {
+    Canvas canvas(size, size, kGrid, kGrid);
+    canvas.Paint([](glm::vec2 p) {
+      const float r = glm::distance(p, kCentre) / 32.0f;
+      const float alpha = r >= 1.0f ? 0.0f : std::exp(-3.5f * r * r) * (1.0f - r * r);
+      return glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    });
+    return canvas.ToImage("glow");
   });
-  return canvas.ToImage("glow");
 }
 
 engine::ImageData WaveTexture(int size) {
   size = SafeSize(size);
-  const auto grid = static_cast<float>(size);
-  Canvas canvas(size, size, grid, grid);
-  canvas.Paint([grid](glm::vec2 p) {
-    // Whole numbers of waves across the tile in each direction, so it repeats without a seam.
-    struct Wave {
-      float kx, ky, amplitude, phase;
-    };
-    constexpr Wave kWaves[] = {{2, 1, 0.34f, 0.0f}, {-1, 3, 0.28f, 1.3f}, {3, -2, 0.2f, 2.1f},
-                               {5, 4, 0.1f, 0.7f},  {-6, 5, 0.06f, 2.9f}, {1, -7, 0.05f, 4.0f}};
-    const glm::vec2 uv = p / grid;
-    float height = 0.0f;
-    float total = 0.0f;
-    for (const Wave& w : kWaves) {
-      height +=
-          w.amplitude * std::sin(glm::two_pi<float>() * (w.kx * uv.x + w.ky * uv.y) + w.phase);
-      total += w.amplitude;
-    }
-    height /= total;  // -1..1
-    const glm::vec4 deep = Rgb(30, 112, 182);
-    const glm::vec4 water = Rgb(52, 148, 210);
-    const glm::vec4 crest = Rgb(166, 218, 244);
-    glm::vec4 color = Mix(deep, water, std::clamp(height * 0.5f + 0.5f, 0.0f, 1.0f));
-    const float ridge = std::clamp((height - 0.45f) / 0.2f, 0.0f, 1.0f);
-    color = Mix(color, crest, ridge * ridge * (3.0f - 2.0f * ridge));
-    const float foam = std::clamp((height - 0.78f) / 0.12f, 0.0f, 1.0f);
-    return Mix(color, kWhiteInk, foam * 0.8f);
+  return DrawnOnce(size, [&] {
+    const auto grid = static_cast<float>(size);
+    Canvas canvas(size, size, grid, grid);
+    canvas.Paint([grid](glm::vec2 p) {
+      // Whole numbers of waves across the tile in each direction, so it repeats without a seam.
+      struct Wave {
+        float kx, ky, amplitude, phase;
+      };
+      constexpr Wave kWaves[] = {{2, 1, 0.34f, 0.0f}, {-1, 3, 0.28f, 1.3f}, {3, -2, 0.2f, 2.1f},
+                                 {5, 4, 0.1f, 0.7f},  {-6, 5, 0.06f, 2.9f}, {1, -7, 0.05f, 4.0f}};
+      const glm::vec2 uv = p / grid;
+      float height = 0.0f;
+      float total = 0.0f;
+      for (const Wave& w : kWaves) {
+        height +=
+            w.amplitude * std::sin(glm::two_pi<float>() * (w.kx * uv.x + w.ky * uv.y) + w.phase);
+        total += w.amplitude;
+      }
+      height /= total;  // -1..1
+      const glm::vec4 deep = Rgb(30, 112, 182);
+      const glm::vec4 water = Rgb(52, 148, 210);
+      const glm::vec4 crest = Rgb(166, 218, 244);
+      glm::vec4 color = Mix(deep, water, std::clamp(height * 0.5f + 0.5f, 0.0f, 1.0f));
+      const float ridge = std::clamp((height - 0.45f) / 0.2f, 0.0f, 1.0f);
+      color = Mix(color, crest, ridge * ridge * (3.0f - 2.0f * ridge));
+      const float foam = std::clamp((height - 0.78f) / 0.12f, 0.0f, 1.0f);
+      return Mix(color, kWhiteInk, foam * 0.8f);
+    });
+    return canvas.ToImage("sea_waves");
   });
-  return canvas.ToImage("sea_waves");
 }
 
 }  // namespace content::procedural

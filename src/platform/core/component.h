@@ -2,9 +2,12 @@
 // Components and behaviours. Behaviours have empty default hooks; the scene only calls the
 // per-frame hooks a class actually declares (see ENGINE_COMPONENT), so an idle scene costs
 // next to nothing.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
@@ -140,18 +143,39 @@ struct HookDetector {
     return ::engine::HookDetector::Detect<Type>();                                  \
   }
 
+// A dynamic_cast from a component to T whose answer is remembered for each concrete class:
+// where T sits inside that class is the same for every object of it, so after the first
+// cast a lookup is a hash of the object's type and an offset. The interface asks for base
+// classes and interfaces (a Selectable, a layout element) on every object every frame, and a
+// dynamic_cast walks the whole class tree comparing type names each time.
+template <class T>
+T* RememberedDynamicCast(Component* c) {
+  if (!c) return nullptr;
+  static constexpr std::ptrdiff_t kNotAT = PTRDIFF_MIN;
+  // Per thread, so worlds played on several threads never share it.
+  thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto [entry, first] = offsets.try_emplace(type, kNotAT);
+  auto* bytes = reinterpret_cast<unsigned char*>(c);
+  if (first)
+    if (T* cast = dynamic_cast<T*>(c))
+      entry->second = reinterpret_cast<const unsigned char*>(cast) - bytes;
+  if (entry->second == kNotAT) return nullptr;
+  return static_cast<T*>(static_cast<void*>(bytes + entry->second));
+}
+
 // The component as a T, or nullptr. For a final component class that declares itself with
-// ENGINE_COMPONENT this compares the class's tag instead of a dynamic_cast: lookups like
-// GetComponent run every frame, and a dynamic_cast costs a string compare per miss.
+// ENGINE_COMPONENT this compares the class's tag; for anything else (a base class, an
+// interface) it is a remembered dynamic_cast. Lookups like GetComponent run every frame.
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_final_v<T> && requires { typename T::EngineComponentType; }) {
     if constexpr (std::is_same_v<typename T::EngineComponentType, T>)
       return c && c->TypeTag() == T::ComponentTypeTag() ? static_cast<T*>(c) : nullptr;
     else
-      return dynamic_cast<T*>(c);
+      return RememberedDynamicCast<T>(c);
   } else {
-    return dynamic_cast<T*>(c);
+    return RememberedDynamicCast<T>(c);
   }
 }
 

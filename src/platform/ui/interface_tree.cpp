@@ -1,7 +1,9 @@
 #include "platform/ui/interface_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/core/scene.h"
@@ -53,23 +55,109 @@ void Walk(GameObject& object, CanvasGroupState inherited, bool isRoot,
     Walk(child->gameObject(), state, false, visit);
 }
 
-// Folds values into a hash (FNV-1a over their bytes).
+// Folds values into a hash, eight bytes at a time: it runs over every object of every canvas
+// each frame. Each step is a bijection of the state, so changing any one value always changes
+// the hash.
 class Fingerprint {
  public:
   template <class T>
   void Add(const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    AddBytes(reinterpret_cast<const unsigned char*>(&value), sizeof(T));
   }
   void Add(const std::string& text) {
     Add(text.size());
-    for (unsigned char c : text) hash_ = (hash_ ^ c) * 1099511628211ull;
+    AddBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   }
   std::uint64_t value() const { return hash_ == 0 ? 1 : hash_; }
 
  private:
+  void AddBytes(const unsigned char* bytes, std::size_t count) {
+    for (; count >= 8; bytes += 8, count -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes, 8);
+      Mix(word);
+    }
+    if (count > 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes, count);
+      Mix(word ^ (std::uint64_t{count} << 56));
+    }
+  }
+  void Mix(std::uint64_t word) {
+    hash_ = (std::rotl(hash_, 5) ^ word) * 0x9E3779B97F4A7C15ull;
+  }
+
   std::uint64_t hash_ = 14695981039346656037ull;
 };
+
+void AddComponentInputs(Component& component, Fingerprint& f) {
+  if (const RectTransform* r = ComponentCast<RectTransform>(&component)) {
+    f.Add(r->anchorMin);
+    f.Add(r->anchorMax);
+    f.Add(r->anchoredPosition);
+    f.Add(r->sizeDelta);
+    f.Add(r->pivot);
+    return;
+  }
+  if (const Text* text = ComponentCast<Text>(&component)) {
+    f.Add(text->text);
+    f.Add(text->fontSize);
+    f.Add(text->fontStyle);
+    f.Add(text->richText);
+    f.Add(text->alignment);
+    f.Add(text->horizontalOverflow);
+    f.Add(text->verticalOverflow);
+    f.Add(text->lineSpacing);
+    f.Add(text->enabled());
+  }
+  if (const Image* image = ComponentCast<Image>(&component)) {
+    f.Add(image->sprite.get());
+    f.Add(image->preserveAspect);
+    f.Add(image->enabled());
+  }
+  if (const LayoutElement* e = ComponentCast<LayoutElement>(&component)) {
+    f.Add(e->ignoreLayout);
+    f.Add(e->minWidth);
+    f.Add(e->minHeight);
+    f.Add(e->preferredWidth);
+    f.Add(e->preferredHeight);
+    f.Add(e->flexibleWidth);
+    f.Add(e->flexibleHeight);
+    f.Add(e->enabled());
+  }
+  if (const HorizontalOrVerticalLayoutGroup* g = ComponentCast<HorizontalOrVerticalLayoutGroup>(&component)) {
+    f.Add(g->padding);
+    f.Add(g->childAlignment);
+    f.Add(g->spacing);
+    f.Add(g->childForceExpandWidth);
+    f.Add(g->childForceExpandHeight);
+    f.Add(g->childControlWidth);
+    f.Add(g->childControlHeight);
+    f.Add(g->enabled());
+  }
+  if (const ContentSizeFitter* fitter = ComponentCast<ContentSizeFitter>(&component)) {
+    f.Add(fitter->horizontalFit);
+    f.Add(fitter->verticalFit);
+    f.Add(fitter->enabled());
+  }
+  // What a control's tint follows: its state (the pointer's, its own, the groups' above) and
+  // the colour it tints, which settling puts back if the game wrote it.
+  if (const CanvasGroup* group = ComponentCast<CanvasGroup>(&component)) {
+    f.Add(group->enabled());
+    f.Add(group->interactable);
+    f.Add(group->ignoreParentGroups);
+  }
+  if (const Selectable* selectable = ComponentCast<Selectable>(&component)) {
+    f.Add(selectable->currentSelectionState());
+    f.Add(selectable->transition);
+    f.Add(selectable->colors);
+    f.Add(selectable->enabled());
+    if (const Graphic* target = selectable->targetGraphic.get()) {
+      f.Add(target);
+      f.Add(target->color);
+    }
+  }
+}
 
 // Everything of a subtree that its layout reads or writes: rectangles, Transforms, texts,
 // pictures, layout settings and which objects are on. Equal before and after a frame means
@@ -81,71 +169,8 @@ void AddLayoutInputs(GameObject& object, Fingerprint& f) {
   f.Add(t.localPosition());
   f.Add(t.localRotation());
   f.Add(t.localScale());
-  if (const RectTransform* r = object.GetComponent<RectTransform>()) {
-    f.Add(r->anchorMin);
-    f.Add(r->anchorMax);
-    f.Add(r->anchoredPosition);
-    f.Add(r->sizeDelta);
-    f.Add(r->pivot);
-  }
-  if (const Text* text = object.GetComponent<Text>()) {
-    f.Add(text->text);
-    f.Add(text->fontSize);
-    f.Add(text->fontStyle);
-    f.Add(text->richText);
-    f.Add(text->alignment);
-    f.Add(text->horizontalOverflow);
-    f.Add(text->verticalOverflow);
-    f.Add(text->lineSpacing);
-    f.Add(text->enabled());
-  }
-  if (const Image* image = object.GetComponent<Image>()) {
-    f.Add(image->sprite.get());
-    f.Add(image->preserveAspect);
-    f.Add(image->enabled());
-  }
-  if (const LayoutElement* e = object.GetComponent<LayoutElement>()) {
-    f.Add(e->ignoreLayout);
-    f.Add(e->minWidth);
-    f.Add(e->minHeight);
-    f.Add(e->preferredWidth);
-    f.Add(e->preferredHeight);
-    f.Add(e->flexibleWidth);
-    f.Add(e->flexibleHeight);
-    f.Add(e->enabled());
-  }
-  for (const HorizontalOrVerticalLayoutGroup* g : object.GetComponents<HorizontalOrVerticalLayoutGroup>()) {
-    f.Add(g->padding);
-    f.Add(g->childAlignment);
-    f.Add(g->spacing);
-    f.Add(g->childForceExpandWidth);
-    f.Add(g->childForceExpandHeight);
-    f.Add(g->childControlWidth);
-    f.Add(g->childControlHeight);
-    f.Add(g->enabled());
-  }
-  if (const ContentSizeFitter* fitter = object.GetComponent<ContentSizeFitter>()) {
-    f.Add(fitter->horizontalFit);
-    f.Add(fitter->verticalFit);
-    f.Add(fitter->enabled());
-  }
-  // What a control's tint follows: its state (the pointer's, its own, the groups' above) and
-  // the colour it tints, which settling puts back if the game wrote it.
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    f.Add(group->enabled());
-    f.Add(group->interactable);
-    f.Add(group->ignoreParentGroups);
-  }
-  for (const Selectable* selectable : object.GetComponents<Selectable>()) {
-    f.Add(selectable->currentSelectionState());
-    f.Add(selectable->transition);
-    f.Add(selectable->colors);
-    f.Add(selectable->enabled());
-    if (const Graphic* target = selectable->targetGraphic.get()) {
-      f.Add(target);
-      f.Add(target->color);
-    }
-  }
+  // In component order, each kind the layout or a tint reads.
+  for (const auto& component : object.components()) AddComponentInputs(*component, f);
   f.Add(t.childCount());
   for (Transform* child : t.children()) AddLayoutInputs(child->gameObject(), f);
 }

@@ -44,7 +44,7 @@ LayoutSizes CombinedSizes(RectTransform& rect, int axis) {
     }
   };
   for (const auto& c : rect.gameObject().components()) {
-    auto* element = dynamic_cast<ILayoutElement*>(c.get());
+    auto* element = ComponentCast<ILayoutElement>(c.get());
     if (!element || !IsReady(*c)) continue;
     const LayoutSizes s = element->LayoutSizesAlong(axis);
     const int priority = element->layoutPriority();
@@ -69,9 +69,9 @@ void RunAxis(RectTransform& rect, int axis) {
   std::vector<ILayoutController*> own;
   std::vector<ILayoutController*> arranging;
   for (const auto& c : object.components()) {
-    auto* controller = dynamic_cast<ILayoutController*>(c.get());
+    auto* controller = ComponentCast<ILayoutController>(c.get());
     if (!controller || !IsReady(*c)) continue;
-    if (dynamic_cast<ILayoutSelfController*>(controller))
+    if (ComponentCast<ILayoutSelfController>(c.get()))
       own.push_back(controller);
     else
       arranging.push_back(controller);

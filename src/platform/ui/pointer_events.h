@@ -153,13 +153,13 @@ struct ExecuteEvents {
   static std::vector<Handler*> HandlersOn(const GameObject& object) {
     std::vector<Handler*> found;
     for (const auto& c : object.components())
-      if (auto* h = dynamic_cast<Handler*>(c.get()); h && ShouldSendTo(*c)) found.push_back(h);
+      if (auto* h = ComponentCast<Handler>(c.get()); h && ShouldSendTo(*c)) found.push_back(h);
     return found;
   }
   template <class Handler>
   static bool CanHandle(const GameObject& object) {
     for (const auto& c : object.components())
-      if (dynamic_cast<Handler*>(c.get()) && ShouldSendTo(*c)) return true;
+      if (ComponentCast<Handler>(c.get()) && ShouldSendTo(*c)) return true;
     return false;
   }
 
@@ -170,7 +170,7 @@ struct ExecuteEvents {
     if (!target) return false;
     std::vector<ObjectHandle> handles;
     for (const auto& c : target->components())
-      if (dynamic_cast<Handler*>(c.get()) && ShouldSendTo(*c)) handles.push_back(c->handle());
+      if (ComponentCast<Handler>(c.get()) && ShouldSendTo(*c)) handles.push_back(c->handle());
     for (ObjectHandle h : handles) {
       auto* component = dynamic_cast<Component*>(Object::Find(h));
       if (!component || !ShouldSendTo(*component)) continue;
