@@ -1,13 +1,17 @@
 // Plays the real desktop game for a few seconds the way a newcomer would (start button,
-// camera glide, countdown) and checks what the screenshots show.
+// camera glide, countdown, the shop, the opening shot of every map) and checks what the
+// screenshots show.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +55,35 @@ std::size_t DistinctColours(const engine::ImageData& image) {
   return colours.size();
 }
 
+// `ringpaw drive --window` on a script, its files in `dir`; its answers, one per line.
+std::vector<std::string> DriveWindow(const fs::path& dir, const std::string& script) {
+  std::ofstream(dir / "script.txt") << script;
+  const std::string command = std::string(RINGPAW_BINARY) + " drive --window --seed 5 --data-dir " +
+                              dir.string() + " < " + (dir / "script.txt").string() + " 2> " +
+                              (dir / "err.txt").string();
+  std::vector<std::string> answers;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return answers;
+  std::string line;
+  for (int c = 0; (c = std::fgetc(pipe)) != EOF;) {
+    if (c != '\n') {
+      line.push_back(static_cast<char>(c));
+      continue;
+    }
+    answers.push_back(line);
+    line.clear();
+  }
+  ::pclose(pipe);
+  return answers;
+}
+
+engine::ImageData LoadShot(const fs::path& file) {
+  std::string error;
+  auto image = engine::desktop::ReadPng(file.string(), error);
+  EXPECT_TRUE(image) << file << ": " << error;
+  return image ? *image : engine::ImageData{};
+}
+
 class DesktopGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,33 +95,8 @@ class DesktopGame : public ::testing::Test {
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
-  engine::ImageData Load(const std::string& name) {
-    std::string error;
-    auto image = engine::desktop::ReadPng((dir_ / name).string(), error);
-    EXPECT_TRUE(image) << name << ": " << error;
-    return image ? *image : engine::ImageData{};
-  }
-  // `ringpaw drive --window` on a script; its answers, one per line.
-  std::vector<std::string> Drive(const std::string& script) {
-    std::ofstream(dir_ / "script.txt") << script;
-    const std::string command = std::string(RINGPAW_BINARY) + " drive --window --seed 5 --data-dir " +
-                                dir_.string() + " < " + (dir_ / "script.txt").string() + " 2> " +
-                                (dir_ / "err.txt").string();
-    std::vector<std::string> answers;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return answers;
-    std::string line;
-    for (int c = 0; (c = std::fgetc(pipe)) != EOF;) {
-      if (c != '\n') {
-        line.push_back(static_cast<char>(c));
-        continue;
-      }
-      answers.push_back(line);
-      line.clear();
-    }
-    ::pclose(pipe);
-    return answers;
-  }
+  engine::ImageData Load(const std::string& name) { return LoadShot(dir_ / name); }
+  std::vector<std::string> Drive(const std::string& script) { return DriveWindow(dir_, script); }
   int Run(const std::string& arguments) {
     const std::string command = std::string(RINGPAW_BINARY) + " --data-dir " + dir_.string() +
                                 " " + arguments + " > " + (dir_ / "out.txt").string() + " 2>&1";
@@ -252,6 +260,229 @@ TEST_F(DesktopGame, TheMissionPanelShowsItsProgressAndThePrizeBoxOpensOntoTheCoi
   EXPECT_GT(DifferingIn(complete, opening, 0.1f, 0.9f, 0.25f, 0.4f), pixels / 100)
       << "the description gives way to the opening box";
   EXPECT_GT(CountNear(prize, kPrizeGold, 0.1f), pixels / 100) << "the coins of the prize";
+}
+
+// Pixels of the rectangle of fractions [x0, x1) x [y0, y1), y from the top, that `pick` takes.
+int CountIn(const engine::ImageData& image, float x0, float x1, float y0, float y1,
+            const std::function<bool(int r, int g, int b)>& pick) {
+  int count = 0;
+  for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
+    for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(x)) * 4;
+      if (pick(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2])) ++count;
+    }
+  return count;
+}
+
+bool Near(int r, int g, int b, Colour c, float tolerance) {
+  return std::fabs(r / 255.f - c.r) < tolerance && std::fabs(g / 255.f - c.g) < tolerance &&
+         std::fabs(b / 255.f - c.b) < tolerance;
+}
+
+// Where the cat page shows its figures, the spotlight cat in the middle of them, and the texts
+// and buttons below, as fractions of the screen.
+struct Region {
+  float x0, x1, y0, y1;
+};
+constexpr Region kFigures{0.f, 1.f, 0.17f, 0.6f};
+constexpr Region kSpotlight{0.3f, 0.7f, 0.2f, 0.5f};
+constexpr Region kBelowFigures{0.f, 1.f, 0.62f, 1.f};
+constexpr Region kSpotlightBody{0.4f, 0.6f, 0.25f, 0.38f};  // mostly the cat, little sky
+
+int CountIn(const engine::ImageData& image, Region r, const std::function<bool(int, int, int)>& pick) {
+  return CountIn(image, r.x0, r.x1, r.y0, r.y1, pick);
+}
+int DifferingIn(const engine::ImageData& a, const engine::ImageData& b, Region r) {
+  return DifferingIn(a, b, r.x0, r.x1, r.y0, r.y1);
+}
+// Mean of the brightest channel over the region, 0..255.
+double MeanBrightness(const engine::ImageData& image, Region region) {
+  double sum = 0.0;
+  int count = 0;
+  CountIn(image, region, [&](int r, int g, int b) {
+    sum += std::max({r, g, b});
+    ++count;
+    return false;
+  });
+  return count > 0 ? sum / count : 0.0;
+}
+int Area(const engine::ImageData& image, Region r) {
+  return static_cast<int>((r.x1 - r.x0) * static_cast<float>(image.width) * (r.y1 - r.y0) *
+                          static_cast<float>(image.height));
+}
+
+constexpr Colour kEquipGreen{0.35f, 0.75f, 0.3f};
+constexpr Colour kBuyOrange{1.f, 0.55f, 0.15f};
+constexpr Colour kOfferCream{1.f, 0.97f, 0.9f};
+constexpr Colour kCoinTitleGold{1.f, 0.8f, 0.2f};
+// What the first two cats of the roster wear: a red collar, a teal scarf.
+bool CollarRed(int r, int g, int b) { return r > 150 && g < 90 && b < 100; }
+bool ScarfTeal(int r, int g, int b) { return g > r + 60 && std::abs(g - b) < 30; }
+
+constexpr int kMapCount = 5;
+
+// One run of the game through the shop and then the opening shot of every map, whose
+// screenshots the tests below share: a start-up under a software renderer is dear.
+class DesktopTour : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    dir_ = fs::temp_directory_path() / ("ringpaw_e2e_tour_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    const std::string shots = dir_.string() + "/";
+    lines_.clear();
+    asked_.clear();
+    auto add = [](std::string line) { lines_.push_back(std::move(line)); };
+    // A line whose answer a test reads, by the name it reads it under.
+    auto ask = [&](const std::string& name, std::string line) {
+      asked_[name] = lines_.size();
+      add(std::move(line));
+    };
+    add("wait 2");
+    add("click /MainMenuCanvas/ShopButton");
+    add("wait 1");
+    add("screenshot " + shots + "rest.png");
+    // A finger on the row, moving left and held: the row follows it.
+    add("press /ShopCanvas/SkinPage/SwipeArea");
+    for (int step = 1; step <= 5; ++step) add("drag " + std::to_string(-30 * step) + " 0");
+    add("screenshot " + shots + "swipe.png");
+    add("drag -180 0");
+    add("release");
+    add("wait 1.5");
+    ask("name after the swipe", "text /ShopCanvas/SkinPage/CatName");
+    add("screenshot " + shots + "locked.png");
+    // Just the coins for the cat in the spotlight.
+    add("set /GameManager GameManager coin 300");
+    add("click /ShopCanvas/SkinPage/CoinButton");
+    ask("coins after buying", "get /GameManager GameManager coin");
+    add("wait 0.3");
+    add("screenshot " + shots + "spin.png");
+    add("wait 1.2");
+    add("screenshot " + shots + "bought.png");
+    add("click /ShopCanvas/SkinPage/CoinsButton");
+    add("wait 1");
+    add("screenshot " + shots + "coins.png");
+    add("click /ShopCanvas/CoinPage/CloseButton");
+    add("click /ShopCanvas/SkinPage/BackButton");
+    add("wait 0.7");
+    ask("map sequence", "get /GameManager GameManager mapSequence");
+    // Each map's opening, from a fresh start on the menu.
+    for (int map = 0; map < kMapCount; ++map) {
+      if (map > 0) {
+        add("restart");
+        add("wait 1.2");
+      }
+      add("set /GameManager GameManager mapProgress " + std::to_string(map));
+      add("click /MainMenuCanvas/StartButton");
+      add("wait 2.6");
+      ask("map " + std::to_string(map), "get /GameManager GameManager chosenMapIndex");
+      add("screenshot " + shots + "intro" + std::to_string(map) + ".png");
+    }
+    add("quit");
+    std::string script;
+    for (const std::string& line : lines_) script += line + "\n";
+    answers_ = DriveWindow(dir_, script);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  }
+
+  // The game's answer to the line asked under `name`.
+  static std::string AnswerTo(const std::string& name) {
+    const auto asked = asked_.find(name);
+    if (asked == asked_.end() || asked->second >= answers_.size()) return "<no answer: " + name + ">";
+    return answers_[asked->second];
+  }
+  static engine::ImageData Shot(const std::string& name) { return LoadShot(dir_ / name); }
+
+  static inline fs::path dir_;
+  static inline std::vector<std::string> lines_;
+  static inline std::vector<std::string> answers_;
+  static inline std::map<std::string, std::size_t> asked_;
+};
+
+TEST_F(DesktopTour, EveryStepIsTaken) {
+  ASSERT_EQ(answers_.size(), lines_.size());
+  for (std::size_t i = 0; i < answers_.size(); ++i)
+    EXPECT_EQ(answers_[i].rfind("ok", 0), 0u) << lines_[i] << " -> " << answers_[i];
+}
+
+TEST_F(DesktopTour, TheCatPageOpensOnTheFirstCatLitAndWearingItsCollar) {
+  const engine::ImageData rest = Shot("rest.png");
+  ASSERT_TRUE(rest.Valid());
+  const int pixels = rest.width * rest.height;
+  EXPECT_GT(CountIn(rest, kSpotlight, [](int r, int g, int b) { return Near(r, g, b, kBiscuitFur, 0.1f); }),
+            Area(rest, kSpotlight) / 50)
+      << "the owned cat in its own colours";
+  EXPECT_GT(CountIn(rest, kSpotlight, CollarRed), 15) << "its collar";
+  EXPECT_GT(CountNear(rest, kEquipGreen, 0.06f), pixels / 200) << "the equip button";
+}
+
+TEST_F(DesktopTour, TheRowFollowsTheFingerAndTheSpotlightChangesOnlyOnceItSettles) {
+  const engine::ImageData rest = Shot("rest.png");
+  const engine::ImageData swipe = Shot("swipe.png");
+  const engine::ImageData locked = Shot("locked.png");
+  ASSERT_TRUE(rest.Valid() && swipe.Valid() && locked.Valid());
+  const int pixels = rest.width * rest.height;
+  EXPECT_GT(DifferingIn(rest, swipe, kFigures), pixels / 50) << "the figures moved under the finger";
+  EXPECT_LT(DifferingIn(rest, swipe, kBelowFigures), pixels / 500)
+      << "name and buttons wait for the release";
+  EXPECT_EQ(AnswerTo("name after the swipe"), "ok Mackerel") << "settled on the next cat";
+  EXPECT_GT(DifferingIn(swipe, locked, kBelowFigures), pixels / 500) << "its name and button";
+}
+
+TEST_F(DesktopTour, ABoughtCatSpinsThenStandsLitInItsScarfBesideTheEquipButton) {
+  const engine::ImageData locked = Shot("locked.png");
+  const engine::ImageData spin = Shot("spin.png");
+  const engine::ImageData bought = Shot("bought.png");
+  ASSERT_TRUE(locked.Valid() && spin.Valid() && bought.Valid());
+  const int pixels = locked.width * locked.height;
+  EXPECT_EQ(AnswerTo("coins after buying"), "ok 0") << "the price was paid";
+  EXPECT_GT(CountNear(locked, kBuyOrange, 0.06f), pixels / 200) << "a locked coin cat offers the buy button";
+  EXPECT_LT(CountNear(locked, kEquipGreen, 0.06f), pixels / 2000);
+  EXPECT_GT(CountNear(bought, kEquipGreen, 0.06f), pixels / 200) << "a bought cat is equipped from here";
+  EXPECT_GT(MeanBrightness(bought, kSpotlightBody), MeanBrightness(locked, kSpotlightBody) + 40.0)
+      << "the locked tint is dark, the owned one lets the fur show";
+  EXPECT_GT(CountIn(bought, kSpotlight, ScarfTeal), 15) << "its scarf";
+  EXPECT_LT(CountIn(locked, kSpotlight, ScarfTeal), 5) << "locked, the scarf is in the dark too";
+  EXPECT_GT(DifferingIn(spin, bought, kSpotlight), Area(bought, kSpotlight) / 50) << "turned while spinning";
+}
+
+TEST_F(DesktopTour, TheCoinPageShowsItsOffersOverTheCatPage) {
+  const engine::ImageData coins = Shot("coins.png");
+  ASSERT_TRUE(coins.Valid());
+  const int pixels = coins.width * coins.height;
+  EXPECT_GT(CountNear(coins, kOfferCream, 0.05f), pixels / 6) << "the offer panels";
+  EXPECT_GT(CountNear(coins, kCoinTitleGold, 0.08f), pixels / 2000) << "its title";
+  EXPECT_LT(CountNear(coins, kEquipGreen, 0.06f), pixels / 2000) << "the cat page is dimmed behind it";
+}
+
+TEST_F(DesktopTour, EveryMapOpensOnItsArenaWithThePlayersCatInView) {
+  std::string sequence;
+  for (int map = 0; map < kMapCount; ++map) sequence += (map ? ", " : "") + std::to_string(map);
+  ASSERT_EQ(AnswerTo("map sequence"), "ok [" + sequence + "]")
+      << "a map was added: take its opening shot too";
+  std::vector<engine::ImageData> intros;
+  for (int map = 0; map < kMapCount; ++map) {
+    EXPECT_EQ(AnswerTo("map " + std::to_string(map)),
+              "ok " + std::to_string(map));
+    intros.push_back(Shot("intro" + std::to_string(map) + ".png"));
+    const engine::ImageData& intro = intros.back();
+    ASSERT_TRUE(intro.Valid()) << map;
+    const int pixels = intro.width * intro.height;
+    EXPECT_GT(CountGrass(intro), pixels / 20) << "map " << map << ": the arena, not the open sea";
+    EXPECT_GT(CountNear(intro, kBiscuitFur, 0.1f), 30) << "map " << map << ": the player's cat";
+  }
+  for (int a = 0; a < kMapCount; ++a)
+    for (int b = a + 1; b < kMapCount; ++b)
+      EXPECT_GT(CountChanged(intros[static_cast<std::size_t>(a)], intros[static_cast<std::size_t>(b)]),
+                intros[0].width * intros[0].height / 20)
+          << "maps " << a << " and " << b << " look alike";
 }
 
 }  // namespace
