@@ -21,7 +21,8 @@ using ui::kInk;
 using ui::kTeal;
 constexpr engine::Color kGrey = ui::kMutedGrey;
 
-// The manager's clip field of each name the content uses.
+}  // namespace
+
 engine::SharedClip* ClipField(AudioManager& a, std::string_view field) {
   struct Entry {
     const char* name;
@@ -68,6 +69,8 @@ std::vector<engine::SharedClip>* ClipListField(AudioManager& a, std::string_view
   if (field == "mapBGM") return &a.mapBGM;
   return nullptr;
 }
+
+namespace {
 
 void LoadClips(AudioManager& a, const AudioContent& audio, bool render) {
   for (const auto& [field, name] : audio.clips) {
