@@ -27,4 +27,9 @@ std::vector<engine::SharedClip>* ClipListField(AudioManager& a, std::string_view
 AudioManager& BuildAudioManager(engine::Scene& scene, const AudioContent& audio,
                                 const AudioBuildOptions& options);
 
+// Every button of the scene clicks with the manager's sound for its kind: the start button its
+// own, the buttons that close a screen or say no the closing sound, the rest one of the button
+// sounds. A button whose handler plays a sound of its own gets none.
+void WireButtonSounds(engine::Scene& scene, AudioManager& audio);
+
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/toggle.h"
 #include "support/road_home.h"
 #include "support/sound_log.h"
 #include "support/table_cases.h"
@@ -167,5 +168,60 @@ TEST_P(CleanUpSounds, TheMenuMusicFadesInAndTheCoinsSoundAsTheyFlyAndAsTheyCount
 
 INSTANTIATE_TEST_SUITE_P(Cases, CleanUpSounds, ::testing::ValuesIn(kCleanUpSounds),
                          testsupport::CaseName());
+
+struct ButtonSoundCase {
+  const char* name;
+  std::vector<std::string> clicks;  // paths, clicked in turn from the main menu
+  std::string sound;                // what the last click sounds like ("buttonSFX": either)
+};
+
+const ButtonSoundCase kButtonSounds[] = {
+    {"TheStartButton", {"/MainMenuCanvas/StartButton"}, "playButtonSFX"},
+    {"AButton", {"/MainMenuCanvas/SettingsButton"}, "buttonSFX"},
+    {"AClosingButton", {"/MainMenuCanvas/SettingsButton", "/SettingsPanel/Dialog/CloseButton"},
+     "buttonCloseSFX"},
+};
+
+class ButtonSounds : public RoadSounds, public ::testing::WithParamInterface<ButtonSoundCase> {};
+
+TEST_P(ButtonSounds, ClickWithTheSoundOfTheirKind) {
+  const ButtonSoundCase& c = GetParam();
+  ASSERT_TRUE(RunUntil([&] { return GameManager::instance && gm().currentScene == "MAINMENU"; }, 10.0));
+  for (const std::string& path : c.clicks) {
+    log.Clear();
+    ASSERT_EQ(Run("click " + path), "ok") << path;
+    Frame();
+  }
+  const std::vector<std::string> sfx = log.Fields("sfx");
+  ASSERT_EQ(sfx.size(), 1u) << ::testing::PrintToString(sfx);
+  if (c.sound == "buttonSFX")
+    EXPECT_TRUE(sfx[0] == "buttonSFX[0]" || sfx[0] == "buttonSFX[1]") << sfx[0];
+  else
+    EXPECT_EQ(sfx[0], c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ButtonSounds, ::testing::ValuesIn(kButtonSounds),
+                         testsupport::CaseName());
+
+TEST_F(RoadSounds, ASplashWhereACatFallsIsHeardOnItsOwnPlayerAtTheSoundSwitchsVolume) {
+  ASSERT_TRUE(StartMatch());
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    AudioManager::instance->soundToggle->SetIsOn(soundOn);
+    gm().SpawnSplashAtPos(gm().mapMidPoint->position());
+    engine::GameObject* splash = nullptr;
+    for (const auto& candidate : gm().splashGOPool)
+      if (candidate && candidate->activeSelf()) splash = candidate.get();
+    ASSERT_NE(splash, nullptr);
+    engine::AudioSource* player = splash->GetComponent<engine::AudioSource>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->pendingOneShots.size(), 1u);
+    EXPECT_EQ(player->pendingOneShots[0].clip, AudioManager::instance->splashSFX);
+    EXPECT_FLOAT_EQ(player->volume, soundOn ? 1.f : 0.f);
+    RunFor(1.5);  // the splash puts itself out, to be handed out again
+    ASSERT_FALSE(splash->activeSelf());
+    player->pendingOneShots.clear();
+  }
+}
 
 }  // namespace
