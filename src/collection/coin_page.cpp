@@ -1,4 +1,5 @@
 // The coin page: the offer panels popping in one after another, and the shop's adverts.
+#include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
@@ -35,7 +36,12 @@ void ShopManager::OpenCoinPage() {
 }
 
 engine::Sequence ShopManager::CoinPageRevealCorou() {
+  // Each offer pops in with a sound.
+  const auto pop = [] {
+    if (AudioManager::instance) AudioManager::instance->PlayUIPopSFX();
+  };
   if (watchAdEarnCoinContainer) watchAdEarnCoinContainer->SetActive(true);
+  pop();
 
   // The star pack is offered while its cat is still locked.
   const Bonkling* starCat =
@@ -43,6 +49,7 @@ engine::Sequence ShopManager::CoinPageRevealCorou() {
   if (starCat && starCat->owned <= 0) {
     co_await engine::Wait(kOfferSeconds);
     if (starPackContainer) starPackContainer->SetActive(true);
+    pop();
   } else if (starPackContainer) {
     starPackContainer->SetActive(false);
   }
@@ -54,6 +61,7 @@ engine::Sequence ShopManager::CoinPageRevealCorou() {
   }
   co_await engine::Wait(kOfferSeconds);
   if (allAccessContainer) allAccessContainer->SetActive(true);
+  pop();
 }
 
 void ShopManager::CloseCoinPage() {

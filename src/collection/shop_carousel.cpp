@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "collection/shop_manager.h"
 #include "platform/core/input.h"
 #include "platform/core/time.h"
@@ -78,7 +79,7 @@ void ShopManager::Update() {
 
   // C. No finger on the swipe area: a release settles, with the scroll sound once it has.
   if (isScreenTouched) {
-    SettleRelease();
+    if (SettleRelease() && AudioManager::instance) AudioManager::instance->PlaySkinScrollSFX();
   } else if (!shopCat.empty()) {
     ScaleTowards(spotlightCat.get(), spotlightScale, static_cast<float>(scaleSpeed));
   }

@@ -1,6 +1,7 @@
 // What the shop's buttons buy: a cat for coins, and the items obtained by watching a rewarded
 // video (single cats, packs, all access, no interstitials, coins), with the record of the
 // items bought in this run.
+#include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "core/game_manager.h"
@@ -48,10 +49,12 @@ void ShopManager::UnlockThisCatWithCoin() {
   if (!spotlightCat || !gm) return;
   if (gm->GetCurrentCoin() < spotlightCat->cost) {
     engine::Log::Info("NOT ENOUGH COINS!");
+    if (AudioManager::instance) AudioManager::instance->PlayButtonSFX();
     OpenShopMenu(1);
     return;
   }
   canRotate = true;
+  if (AudioManager::instance) AudioManager::instance->PlayBuyCatSFX();
   gm->UseCoin(spotlightCat->cost);
   ShowFigureOwned(*spotlightCat);
   if (CatManager* cats = CatManager::instance.get()) {

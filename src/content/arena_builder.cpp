@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <memory>
 
+#include "audio/audio_manager_child.h"
 #include "behaviours/timed_object_disabler.h"
 #include "cat/critical_hit_spot.h"
 #include "cat/ground_checker.h"
@@ -151,6 +152,11 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   burst.duration = 0.9f;
   auto& disabler = splash.AddComponent<TimedObjectDisabler>();
   disabler.timer = 1.f;
+  // And a splash to be heard, on the effect's own player.
+  auto& sound = splash.AddComponent<AudioManagerChild>();
+  sound.childAS = &splash.AddComponent<engine::AudioSource>();
+  sound.playSFXOnEnable = true;
+  sound.SFXString = "SPLASH";
   splash.SetActive(false);
 
   // The notice that this map is open shows the island from above.

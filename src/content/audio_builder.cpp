@@ -8,6 +8,7 @@
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
 #include "platform/services/log.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/toggle.h"
 #include "sdk/sdk_ui_manager.h"
 
@@ -21,7 +22,8 @@ using ui::kInk;
 using ui::kTeal;
 constexpr engine::Color kGrey = ui::kMutedGrey;
 
-// The manager's clip field of each name the content uses.
+}  // namespace
+
 engine::SharedClip* ClipField(AudioManager& a, std::string_view field) {
   struct Entry {
     const char* name;
@@ -68,6 +70,8 @@ std::vector<engine::SharedClip>* ClipListField(AudioManager& a, std::string_view
   if (field == "mapBGM") return &a.mapBGM;
   return nullptr;
 }
+
+namespace {
 
 void LoadClips(AudioManager& a, const AudioContent& audio, bool render) {
   for (const auto& [field, name] : audio.clips) {
@@ -187,6 +191,38 @@ AudioManager& BuildAudioManager(engine::Scene& scene, const AudioContent& audio,
   LoadClips(manager, audio, options.withSounds);
   BuildSettingsPanel(scene, manager, options.menuCanvas);
   return manager;
+}
+
+void WireButtonSounds(engine::Scene& scene, AudioManager& audio) {
+  enum class Sound { kNone, kPlay, kClose, kButton };
+  const auto soundOf = [](const std::string& name) {
+    if (name == "StartButton") return Sound::kPlay;
+    // Buying a cat with coins sounds the purchase, or the refusal when coins are short.
+    if (name == "CoinButton") return Sound::kNone;
+    for (const char* closing : {"CloseButton", "BackButton", "NoButton", "NoThanksButton"})
+      if (name == closing) return Sound::kClose;
+    return Sound::kButton;
+  };
+  for (engine::GameObject* root : scene.rootObjects()) {
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {
+      switch (soundOf(button->gameObject().name)) {
+        case Sound::kNone:
+          break;
+        case Sound::kPlay:
+          button->onClick.AddPersistentListener(audio, "AudioManager.PlayPlayButtonSFX",
+                                                &AudioManager::PlayPlayButtonSFX);
+          break;
+        case Sound::kClose:
+          button->onClick.AddPersistentListener(audio, "AudioManager.PlayButtonCloseSFX",
+                                                &AudioManager::PlayButtonCloseSFX);
+          break;
+        case Sound::kButton:
+          button->onClick.AddPersistentListener(audio, "AudioManager.PlayButtonSFX",
+                                                &AudioManager::PlayButtonSFX);
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace content

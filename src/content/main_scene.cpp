@@ -82,13 +82,15 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   gm.buildNumber = data.tuning.buildNumber;
 
   BuildDailyMissions(scene, data.missions, menu);
-  BuildAudioManager(scene, data.audio,
-                    {.withSounds = options.withSounds, .menuCanvas = &menu.canvas->gameObject()});
+  AudioManager& audio = BuildAudioManager(
+      scene, data.audio, {.withSounds = options.withSounds, .menuCanvas = &menu.canvas->gameObject()});
   BuildAdvertManagers(scene, data);
   BuildPushNotificationManager(scene, data.reminders);
   WireNotices(gm, notices);
   WireShopViews(gm, *world.menuCamera);
   if (options.withCheatPanel) BuildCheatPanel(scene, menu);
+  // Last, so that it reaches every button the scene has.
+  WireButtonSounds(scene, audio);
 }
 
 }  // namespace content

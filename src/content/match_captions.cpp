@@ -8,10 +8,23 @@
 
 namespace content {
 
-std::string CountdownCaption::CaptionAt(double seconds, float releaseAfter) {
+CountdownCaption::Step CountdownCaption::StepAt(double seconds, float releaseAfter) {
   const double left = static_cast<double>(releaseAfter) - seconds;
-  if (left <= 0.0) return "<size=150>GO!</size>";
-  if (left > 3.0) return "<size=120>READY?</size>\nBump everyone off!";
+  if (left <= 0.0) return Step::kGo;
+  if (left > 3.0) return Step::kReady;
+  return Step::kNumber;
+}
+
+std::string CountdownCaption::CaptionAt(double seconds, float releaseAfter) {
+  switch (StepAt(seconds, releaseAfter)) {
+    case Step::kGo:
+      return "<size=150>GO!</size>";
+    case Step::kReady:
+      return "<size=120>READY?</size>\nBump everyone off!";
+    case Step::kNumber:
+      break;
+  }
+  const double left = static_cast<double>(releaseAfter) - seconds;
   return "<size=170>" + std::to_string(static_cast<int>(std::ceil(left))) + "</size>";
 }
 
@@ -23,11 +36,16 @@ void CountdownCaption::OnEnable() {
 
 void CountdownCaption::Update() {
   if (!caption) return;
-  const std::string now = CaptionAt(engine::Time::time() - shownAt_, releaseAfter);
+  const double seconds = engine::Time::time() - shownAt_;
+  const std::string now = CaptionAt(seconds, releaseAfter);
   if (now == shown_) return;
   shown_ = now;
   caption->text = now;
   if (pop) pop->Play("Pop");
+  if (!sound) return;
+  const Step step = StepAt(seconds, releaseAfter);
+  if (step == Step::kNumber) sound->ChildPlayCountdownSFX();
+  if (step == Step::kGo) sound->ChildPlayGoSFX();
 }
 
 void TransitionCaption::OnEnable() {

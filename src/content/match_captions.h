@@ -2,13 +2,15 @@
 // Two small behaviours of the match's start, so it never looks like a hang and reads at a
 // glance:
 // - CountdownCaption counts "READY?", 3, 2, 1, "GO!" down to the moment the set-up releases
-//   the cats (3.8 s of game time after the countdown panel comes on), with a pop each step.
+//   the cats (3.8 s of game time after the countdown panel comes on), with a pop each step,
+//   a tick at each number and the start sound at "GO!".
 // - TransitionCaption puts motion and words on the screen transition: a bobbing paw, a hint,
 //   and the name of the map once the set-up has chosen it. They hang under the curtain, so
 //   they fade out with it.
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager_child.h"
 #include "platform/components/media_components.h"
 #include "platform/core/component.h"
 #include "platform/ui/rect_transform.h"
@@ -22,10 +24,13 @@ class CountdownCaption final : public engine::Behaviour {
  public:
   engine::Ref<engine::Text> caption;
   engine::Ref<engine::Animator> pop;  // plays "Pop" at every step; may be empty
+  engine::Ref<AudioManagerChild> sound;  // the ticks and the start sound; may be empty
   // Game seconds from the panel coming on to the release of the cats.
   float releaseAfter = 3.8f;
 
-  // What the caption shows `seconds` after the panel came on.
+  enum class Step { kReady, kNumber, kGo };
+  // Where the countdown stands `seconds` after the panel came on, and what the caption shows.
+  static Step StepAt(double seconds, float releaseAfter);
   static std::string CaptionAt(double seconds, float releaseAfter);
 
   void OnEnable() override;

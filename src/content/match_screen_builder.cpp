@@ -54,6 +54,7 @@ MatchScreen BuildMatchScreen(engine::Scene& scene) {
   auto& counter = countdown.AddComponent<CountdownCaption>();
   counter.caption = &ready;
   counter.pop = &ready.gameObject().AddComponent<engine::Animator>();
+  counter.sound = &countdown.AddComponent<AudioManagerChild>();
   countdown.SetActive(false);
   m.countdownPanel = &countdown;
 

@@ -1,5 +1,6 @@
 // Leaving a match: the result screen's quit button and the clean-up that brings the player's
 // cat back to the main-menu stage, then flies the reward icons and pays the reward.
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "cat/camera_follow.h"
 #include "cat/movement_analog.h"
@@ -28,6 +29,7 @@ engine::Sequence GameManager::CleanUpMatch() {
 
   // The match stops: every cat is frozen and hidden, the decorations go.
   firstGameSinceLaunched = false;
+  if (AudioManager* audio = AudioManager::instance.get()) audio->ChangeBgmWithFade(audio->gameBGM, 1.f);
   if (particleCam) particleCam->gameObject().SetActive(false);
   Show(victoryBG, false);
   Show(victoryFX, false);

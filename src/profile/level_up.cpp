@@ -1,5 +1,6 @@
 // The level-up screen: opened half a second after a rank rise, closed by its button or the
 // back key.
+#include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
 #include "platform/ui/graphic.h"
@@ -23,6 +24,11 @@ engine::Sequence GameManager::LevelUpSequence() {
 }
 
 void GameManager::ShowLevelUpSequenceUI() {
+  // The music makes way for the rank-up fanfare.
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    audio->ChangeBgmWithFade(audio->noBGM, 1.f);
+    audio->PlayRankUpSFX();
+  }
   if (levelUpSequenceUIPanel) levelUpSequenceUIPanel->SetActive(true);
   currentScene = "LEVEL";
   // A new rank may unlock cats; their notices show at once, over the level-up screen.
@@ -30,6 +36,7 @@ void GameManager::ShowLevelUpSequenceUI() {
 }
 
 void GameManager::CloseLevelUpSequenceUI() {
+  if (AudioManager* audio = AudioManager::instance.get()) audio->ChangeBgmWithFade(audio->gameBGM, 0.5f);
   if (levelUpSequenceUIPanel) levelUpSequenceUIPanel->SetActive(false);
   currentScene = "MAINMENU";
 }

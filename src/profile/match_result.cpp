@@ -3,6 +3,7 @@
 // reward and the grand-prix prize.
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "cat/bonkling.h"
 #include "collection/cat_manager.h"
 #include "core/game_manager.h"
@@ -26,6 +27,11 @@ template <class T>
 const T* EntryAt(const std::vector<T>& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
   return &list[static_cast<std::size_t>(index)];
+}
+
+// The music gives way to the result: silence after a one-second fade, under the stinger.
+void FadeMusicOutForTheResult() {
+  if (AudioManager* audio = AudioManager::instance.get()) audio->ChangeBgmWithFade(audio->noBGM, 1.f);
 }
 
 }  // namespace
@@ -70,11 +76,18 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
   if (loseHeader) loseHeader->gameObject().SetActive(false);
   Show(resultPanel, true);
 
+  // The rows of a won match pop in.
+  const auto pop = [_win] {
+    if (_win && AudioManager::instance) AudioManager::instance->PlayUIPopSFX();
+  };
+
   if (_win) {
     // A win: the victory decoration; a first place moves the map sequence on after 1 s.
     Show(winHeader, true);
     Show(victoryBG, true);
     Show(victoryFX, true);
+    FadeMusicOutForTheResult();
+    if (AudioManager::instance) AudioManager::instance->PlayWinStinger();
     IncreaseTotalGamesWon();
     if (resultRank == 0) {
       co_await engine::Wait(1.0);
@@ -91,8 +104,10 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
         loseHeader->text = hitter ? "<color=red>被</color> <color=blue><size=100>" +
                                         hitter->playerName + "</size></color> <color=red>击败</color>"
                                   : "<color=red>啊！糟糕~</color>";
+      FadeMusicOutForTheResult();
       co_await engine::Wait(1.0);
       if (loseHeader) loseHeader->gameObject().SetActive(true);
+      if (AudioManager::instance) AudioManager::instance->PlayLoseStinger();
     }
     if (DailyMissionManager::instance) DailyMissionManager::instance->CountMatchOutcome(false);
   }
@@ -111,15 +126,19 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
 
   StartSequence(ShowStandbyNotification());
   Show(rankingBG, true);
+  pop();
   co_await engine::Wait(kRowSeconds);
 
   Show(totalKilledBG, true);
+  pop();
   co_await engine::Wait(kRowSeconds);
 
   // The rewards, the offer to double them (once per match) and the way out.
   Show(expGetBG, true);
   Show(coinGetBG, true);
+  pop();
   Show(doubleRewardContainer, !doubleRewardAdWatched);
+  if (!doubleRewardAdWatched) pop();
   if (quitMatchButton) {
     quitMatchButton->interactable = true;
     quitMatchButton->gameObject().SetActive(true);
@@ -128,6 +147,7 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
 
   // The screen stays until the player leaves it; the match now counts as finished.
   Show(resultEndContainer, true);
+  pop();
   if (DailyMissionManager::instance) DailyMissionManager::instance->CountFinishedMatch();
 }
 

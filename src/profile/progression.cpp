@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/saturating.h"
 #include "platform/core/time.h"
@@ -49,6 +50,7 @@ void GameManager::EarnCoin(int _amount) {
 }
 
 engine::Sequence GameManager::CoinCountUp(int _amount) {
+  if (AudioManager::instance) AudioManager::instance->PlayCoinEndSFX();
   // The step is fixed at the start; the amount is added only at the end, so the balance
   // never changes while the counter runs.
   float remaining = static_cast<float>(_amount);

@@ -1,5 +1,6 @@
 // The flying reward icons: their pool, their launch towards the main-menu counters, and the
 // point on screen they aim for.
+#include "audio/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
@@ -61,6 +62,7 @@ engine::Vector2 GameManager::SwitchToRectSpace(engine::RectTransform& from,
 void GameManager::SpawnRewardUi(int _rewardType, int _amount,
                                 std::function<void()> _ReachedTarget,
                                 std::function<void()> _AllReachedTarget) {
+  if (_rewardType == 0 && AudioManager::instance) AudioManager::instance->PlayCoinSpawnSFX();
   for (int i = 0; i < _amount; ++i) {
     engine::GameObject* object = GetPooledFlyingReward();
     FlyingRewards* icon = object ? object->GetComponent<FlyingRewards>() : nullptr;

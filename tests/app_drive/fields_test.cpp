@@ -152,7 +152,7 @@ TEST_F(DriveObjectFields, ListsNamesWithKindsAndTheComponentsOfAnObject) {
 
 TEST_F(DriveObjectFields, TheWiringOfAButtonReadsButCannotBeRewritten) {
   const std::string wiring = Value("get /MainMenuCanvas/StartButton Button onClick");
-  EXPECT_EQ(wiring, "[GameManager.OnStartButton]");
+  EXPECT_EQ(wiring, "[GameManager.OnStartButton, AudioManager.PlayPlayButtonSFX]");
   const std::string answer = Run("set /MainMenuCanvas/StartButton Button onClick []");
   EXPECT_NE(answer.find("read only"), std::string::npos) << answer;
   EXPECT_EQ(Value("get /MainMenuCanvas/StartButton Button onClick"), wiring);

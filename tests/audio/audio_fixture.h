@@ -7,25 +7,9 @@
 #include "platform/services/player_prefs.h"
 #include "platform/ui/toggle.h"
 #include "support/game_fixture.h"
+#include "support/sound_log.h"
 
 namespace testsupport {
-
-inline content::AudioContent TestAudioContent() {
-  content::AudioContent audio;
-  // The builder makes clips by the library's names; a few fields get sounds of their own so
-  // a test can tell them apart by name.
-  for (const char* field : content::kAudioClipFields) audio.clips[field] = "pop";
-  audio.clips["gameBGM"] = "menu_music";
-  audio.clips["camIntroStinger"] = "camera_intro";
-  audio.clips["splashSFX"] = "splash";
-  audio.clips["explodeSFX"] = "explosion";
-  audio.clips["botBumpSFX"] = "bot_bump";
-  audio.clips["growSFX"] = "grow";
-  audio.clipLists["mapBGM"] = {"map_music_0", "map_music_1"};
-  audio.clipLists["buttonSFX"] = {"click", "click_high"};
-  audio.clipLists["bumpSFX"] = {"bump"};
-  return audio;
-}
 
 class AudioFixture : public GameFixture {
  protected:

@@ -8,6 +8,7 @@
 #include "platform/ui/event_system.h"
 #include "support/game_fixture.h"
 #include "support/shop_scene.h"
+#include "support/sound_log.h"
 #include "support/table_cases.h"
 
 namespace {
@@ -22,7 +23,10 @@ class Carousel : public testsupport::GameFixture {
   CatManager& cats = *built.catManager;
   GameManager& gm = *built.gameManager;
 
-  Carousel() { engine::EventSystem::Install(scene()); }
+  Carousel() {
+    engine::EventSystem::Install(scene());
+    content::BuildAudioManager(scene(), testsupport::TestAudioContent(), {.withSounds = false});
+  }
 
   // The start-up initialises the roster and the shop; then the cat page opens.
   void StartAndOpen() {
@@ -92,10 +96,15 @@ struct ReleaseCase {
 
 class Release : public Carousel, public ::testing::WithParamInterface<ReleaseCase> {};
 
-TEST_P(Release, SettlesOnTheRightCatWithinTheRow) {
+TEST_P(Release, SettlesOnTheRightCatWithinTheRowWithTheScrollSound) {
   StartAndOpen();
+  testsupport::SoundLog log;
+  log.Collect();
+  log.Clear();
   ReleaseAt(GetParam().x, GetParam().fractionOfWidth);
   ASSERT_TRUE(Settle());
+  log.Collect();
+  EXPECT_EQ(log.Fields(), std::vector<std::string>{"skinScrollSFX"}) << "once, as it settles";
   EXPECT_EQ(RowX(), GetParam().settlesAt);
   EXPECT_EQ(shop.currentCatIndex, GetParam().cat);
   EXPECT_EQ(shop.spotlightCat->id, cats.allBonklingsDummy[static_cast<std::size_t>(GetParam().cat)]->id);
@@ -128,6 +137,23 @@ TEST_F(Carousel, OnASlowMachineAReleaseStillSettlesAndTheSpotlightFollows) {
   shop.StepCarousel(+1);
   for (int frame = 0; frame < 5 && shop.isScreenTouched; ++frame) runner().StepWith(0.25);
   EXPECT_EQ(shop.currentCatIndex, 3) << "one key press, one cat";
+}
+
+TEST_F(Carousel, NeitherATapOnASlotNorAReleaseSettledUnderAHeldFingerPlaysTheScrollSound) {
+  StartAndOpen();
+  testsupport::SoundLog log;
+  log.Collect();
+  log.Clear();
+  ReleaseAt(-400.f, -0.01f);  // right on cat 1's slot: nothing to settle
+  runner().RunFor(0.5);
+  EXPECT_TRUE(shop.isScreenTouched) << "left unsettled";
+  // A finger back on the swipe area, not yet touching: the release settles there, silently.
+  ReleaseAt(-450.f, -0.5f);
+  shop.canSwipe = true;
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(RowX(), -800.f);
+  log.Collect();
+  EXPECT_TRUE(log.Fields().empty());
 }
 
 TEST_F(Carousel, AFingerDragsTheRowSlowlyAndTheNextCatGrowsUntilTheReleaseSettles) {

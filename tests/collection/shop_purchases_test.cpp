@@ -8,6 +8,7 @@
 #include "platform/services/player_prefs.h"
 #include "support/game_fixture.h"
 #include "support/shop_scene.h"
+#include "support/sound_log.h"
 #include "support/table_cases.h"
 
 namespace {
@@ -24,6 +25,7 @@ class Purchases : public testsupport::GameFixture {
   GameManager& gm = *built.gameManager;
 
   Purchases() {
+    content::BuildAudioManager(scene(), testsupport::TestAudioContent(), {.withSounds = false});
     built.templates[0]->owned = 1;
     for (int i : {1, 2}) {
       built.templates[static_cast<std::size_t>(i)]->unlockType = UnlockType::IAP;
@@ -49,6 +51,7 @@ class Purchases : public testsupport::GameFixture {
     engine::NativeSdk::Install(std::make_unique<testsupport::FakeNativeSdk>(native_));
     return native_;
   }
+  testsupport::SoundLog log;
   int VideoRequests() const {
     return static_cast<int>(std::count(native_.calls.begin(), native_.calls.end(), "showVideo"));
   }
@@ -61,7 +64,11 @@ TEST_F(Purchases, ACoinCatCostsExactlyItsPriceAndSpins) {
   gm.coin = 300;
   shop.OpenShopMenu(0);
   ShowCat(3);
+  log.Collect();
+  log.Clear();
   shop.UnlockThisCatWithCoin();
+  log.Collect();
+  EXPECT_EQ(log.Fields(), std::vector<std::string>{"buyCatSFX"});
   EXPECT_EQ(gm.coin, 0);
   EXPECT_EQ(Copy(3).owned, 1);
   EXPECT_EQ(Figure(3).owned, 1);
@@ -76,7 +83,15 @@ TEST_F(Purchases, OneCoinShortOpensTheCoinPageAndTakesNothing) {
   gm.coin = 299;
   shop.OpenShopMenu(0);
   ShowCat(3);
+  log.Collect();
+  log.Clear();
   shop.UnlockThisCatWithCoin();
+  log.Collect();
+  // The button sound, then the coin page's first offer popping in.
+  const std::vector<std::string> sounds = log.Fields();
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_TRUE(sounds[0] == "buttonSFX[0]" || sounds[0] == "buttonSFX[1]") << sounds[0];
+  EXPECT_EQ(sounds[1], "uiPopSFX");
   EXPECT_EQ(gm.coin, 299);
   EXPECT_EQ(Copy(3).owned, 0);
   EXPECT_FALSE(shop.canRotate);
@@ -239,6 +254,7 @@ struct RevealCase {
   std::string allAccessPrice;
   int allAccess;
   bool starPack, allAccessPanel;
+  std::vector<double> pops;  // seconds after opening, one per offer shown
 };
 
 class CoinPage : public Purchases, public ::testing::WithParamInterface<RevealCase> {};
@@ -250,15 +266,27 @@ TEST_P(CoinPage, PopsItsPanelsInAQuarterOfASecondApart) {
   gm.allAccess = c.allAccess;
   for (IAPItem& item : shop.IAPItems)
     if (item.id == "com.tarnwick.allaccess") item.SetCostRealMoneyString(c.allAccessPrice);
+  log.Collect();
+  log.Clear();
+  const double opened = engine::Time::time();
   shop.OpenShopMenu(1);
+  log.Collect();
   EXPECT_EQ(gm.currentScene, "COINSHOP");
   EXPECT_FALSE(gm.getCoinButton && gm.getCoinButton->interactable);
   EXPECT_TRUE(shop.watchAdEarnCoinContainer->activeSelf());
   EXPECT_FALSE(shop.starPackContainer->activeSelf());
-  runner().RunFor(0.26);
-  EXPECT_EQ(shop.starPackContainer->activeSelf(), c.starPack);
-  runner().RunFor(0.26);
+  for (int frame = 0; frame < 60; ++frame) {
+    runner().Step();
+    log.Collect();
+    if (frame == 15) {
+      EXPECT_EQ(shop.starPackContainer->activeSelf(), c.starPack);
+    }
+  }
   EXPECT_EQ(shop.allAccessContainer->activeSelf(), c.allAccessPanel);
+  const std::vector<double> pops = log.TimesOf("uiPopSFX");
+  ASSERT_EQ(pops.size(), c.pops.size());
+  for (std::size_t i = 0; i < pops.size(); ++i)
+    EXPECT_NEAR(pops[i] - opened, c.pops[i], 1.0 / 60.0 + 1e-6) << "pop " << i;
   shop.CloseSelectedShopMenu(1);
   EXPECT_EQ(gm.currentScene, "MAINMENU");
   EXPECT_FALSE(shop.watchAdEarnCoinContainer->activeSelf());
@@ -266,10 +294,11 @@ TEST_P(CoinPage, PopsItsPanelsInAQuarterOfASecondApart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reveal, CoinPage,
-    ::testing::Values(RevealCase{"WithoutPricesNeverTheAllAccessPanel", 0, "", 0, true, false},
-                      RevealCase{"WithAPriceAllThree", 0, "1 AD", 0, true, true},
-                      RevealCase{"AnOwnedStarCatHidesTheStarPack", 1, "1 AD", 0, false, true},
-                      RevealCase{"AllAccessOwnedHidesItsPanel", 0, "1 AD", 1, true, false}),
+    ::testing::Values(
+        RevealCase{"WithoutPricesNeverTheAllAccessPanel", 0, "", 0, true, false, {0.0, 0.25}},
+        RevealCase{"WithAPriceAllThree", 0, "1 AD", 0, true, true, {0.0, 0.25, 0.5}},
+        RevealCase{"AnOwnedStarCatHidesTheStarPack", 1, "1 AD", 0, false, true, {0.0, 0.25}},
+        RevealCase{"AllAccessOwnedHidesItsPanel", 0, "1 AD", 1, true, false, {0.0, 0.25}}),
     testsupport::CaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 // that does nothing, or a step that is quietly skipped, somewhere in a match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "missions/daily_mission_manager.h"
 #include "platform/core/scene.h"
 #include "platform/services/log.h"
+#include "platform/ui/selectable.h"
 
 namespace {
 
@@ -153,6 +155,22 @@ TEST_F(ShippedMainScene, HandsTheDailyMissionsTheirPanelPrizeBoxAndDailyButton) 
   EXPECT_EQ(dm.openDailyUIAnimName.size(), 2u);
   EXPECT_NE(dm.coinButtonSprite, nullptr);
   EXPECT_GT(dm.coinRewardAmount, 0);
+}
+
+TEST_F(ShippedMainScene, EveryButtonClicksWithASoundExceptTheOneWhoseHandlerSoundsItself) {
+  std::size_t buttons = 0;
+  for (engine::GameObject* root : Scene().rootObjects()) {
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {
+      ++buttons;
+      const std::vector<std::string> bindings = button->onClick.persistentBindings();
+      const auto sounds = std::count_if(bindings.begin(), bindings.end(), [](const std::string& b) {
+        return b.rfind("AudioManager.Play", 0) == 0;
+      });
+      const bool buysACat = button == Only<ShopManager>().unlockWithCoinButton.get();
+      EXPECT_EQ(sounds, buysACat ? 0 : 1) << button->gameObject().name;
+    }
+  }
+  EXPECT_GT(buttons, 20u);
 }
 
 TEST_F(ShippedMainScene, TheListsTheMatchReadsHaveAnEntryPerCat) {

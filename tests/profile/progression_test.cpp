@@ -10,6 +10,7 @@
 #include "platform/services/player_prefs.h"
 #include "support/game_fixture.h"
 #include "support/roster_scene.h"
+#include "support/sound_log.h"
 #include "support/table_cases.h"
 
 namespace {
@@ -285,6 +286,78 @@ TEST_F(Economy, ARiseFoundAtStartUpOpensTheScreenWhichStaysWhenTheMenuOpens) {
   EXPECT_TRUE(gm.gameLoaded);
   EXPECT_EQ(gm.currentScene, "MAINMENU") << "start-up's last step sets the menu's state";
   EXPECT_TRUE(levelUp.panel->activeSelf());
+}
+
+// ---- their sounds ----
+
+class EconomySounds : public Economy {
+ protected:
+  EconomySounds() {
+    content::BuildAudioManager(scene(), testsupport::TestAudioContent(), {.withSounds = false});
+  }
+  void Frames(double seconds) {
+    const double until = engine::Time::time() + seconds;
+    while (engine::Time::time() < until - 1e-9) {
+      runner().Step();
+      log.Collect();
+    }
+  }
+  testsupport::SoundLog log;
+};
+
+struct EarningSoundCase {
+  const char* name;
+  void (*earn)(GameManager&);
+  std::vector<std::string> sounds;
+};
+
+class EarningSounds : public EconomySounds, public ::testing::WithParamInterface<EarningSoundCase> {};
+
+TEST_P(EarningSounds, OnlyCoinsCountUpWithTheCoinSound) {
+  StartUp();
+  log.Collect();
+  log.Clear();
+  GetParam().earn(gm);
+  Frames(0.5);
+  EXPECT_EQ(log.Fields(), GetParam().sounds);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Earnings, EarningSounds,
+    ::testing::Values(
+        EarningSoundCase{"Coins", [](GameManager& g) { g.EarnCoin(60); }, {"coinEndSFX"}},
+        EarningSoundCase{"TwoCountUps", [](GameManager& g) { g.EarnCoin(5); g.EarnCoin(7); },
+                         {"coinEndSFX", "coinEndSFX"}},
+        EarningSoundCase{"Experience", [](GameManager& g) { g.EarnExp(30.f); }, {}},
+        EarningSoundCase{"Spending", [](GameManager& g) { g.UseCoin(10); }, {}}),
+    testsupport::CaseName());
+
+TEST_F(EconomySounds, TheLevelUpScreenSilencesTheMusicUnderItsFanfareAndClosingBringsItBack) {
+  StartUp();
+  Frames(0.1);
+  log.Clear();
+  gm.EarnExp(gm.GetRankExpReq(gm.nextLevel) - gm.exp);
+  ASSERT_TRUE(runner().RunUntil([&] { return levelUp.panel->activeSelf(); }, 2.0));
+  const double opened = engine::Time::time();
+  log.Collect();
+  Frames(1.5);
+  EXPECT_EQ(log.Fields(), std::vector<std::string>{"rankUpSFX"});
+  ASSERT_EQ(log.TimesOf("rankUpSFX").size(), 1u);
+  EXPECT_DOUBLE_EQ(log.TimesOf("rankUpSFX")[0], opened);
+  ASSERT_EQ(log.fades.size(), 1u);
+  EXPECT_EQ(log.fades[0].to, "none");
+  EXPECT_NEAR(log.fades[0].startedAt, opened, 1e-9);
+  EXPECT_NEAR(log.fades[0].switchedAt - log.fades[0].startedAt, 1.0, 2.0 / 60.0);
+
+  log.Clear();
+  levelUp.closeButton->onClick.Invoke();
+  const double closed = engine::Time::time();
+  Frames(1.5);
+  ASSERT_EQ(log.fades.size(), 1u);
+  EXPECT_EQ(log.fades[0].to, "gameBGM");
+  EXPECT_NEAR(log.fades[0].switchedAt - closed, 0.5, 2.0 / 60.0) << "half a second out";
+  EXPECT_TRUE(AudioManager::instance->bgmPlayer->isPlaying());
+  EXPECT_FLOAT_EQ(AudioManager::instance->bgmPlayer->volume, 1.f) << "and half a second in";
+  EXPECT_TRUE(log.Fields().empty());
 }
 
 TEST_F(Economy, ARankSavedAboveWhatTheExperienceBuysFallsWithoutAScreen) {

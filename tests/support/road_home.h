@@ -19,7 +19,12 @@ class RoadHomeTest : public drivetest::DriveTest {
   GameManager& gm() { return *GameManager::instance; }
   double Now() const { return engine::Time::time(); }
 
-  void Frame() { Run("frames 1"); }
+  void Frame() {
+    Run("frames 1");
+    AfterFrame();
+  }
+  // For a test that watches something every frame.
+  virtual void AfterFrame() {}
   // Frames until `done` holds; false if `limitSeconds` of game time pass first.
   bool RunUntil(const std::function<bool()>& done, double limitSeconds) {
     const double until = Now() + limitSeconds;
