@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -133,19 +134,31 @@ TEST(CrashLoop, EveryAcknowledgedRecordSurvivesAHundredKillsAndTheFileStaysWhole
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> killAfterMs(0, 1000);  // from the launch: start-up too
+  // One kill in five comes at a moment counted from the launch, so it may cut the start-up
+  // (the game reads and writes its own records then); the others at a moment counted from the
+  // first answer, so they cut a session that is saving however slowly the machine starts it.
+  std::uniform_int_distribution<int> killAfterMs(0, 1000);
   std::uniform_int_distribution<int> pick(0, 9);
+  // Generous: a start-up under a sanitizer on a busy machine takes seconds.
+  constexpr auto kStartUpLimit = std::chrono::seconds(120);
 
   std::map<std::string, Expected> expected;
   int acknowledged = 0;
   int counter = 0;
   engine::Log::Capture quiet;  // the store's own log lines stay out of the test output
+  // A driver gone early shows as a missing answer, not as SIGPIPE ending the test.
+  ::signal(SIGPIPE, SIG_IGN);
   for (int kill = 0; kill < 100; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     {
       DriveProcess drive(data);
       ASSERT_TRUE(drive.started());
-      const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(killAfterMs(random));
+      if (pick(random) >= 2) {
+        const auto ready = drive.Ask("time", Clock::now() + kStartUpLimit);
+        ASSERT_TRUE(ready && ready->rfind("ok ", 0) == 0) << "the driver answers once started";
+      }
+      const Clock::time_point deadline =
+          Clock::now() + std::chrono::milliseconds(killAfterMs(random));
       for (int n = 0; Clock::now() < deadline; ++n) {
         // Mostly new records, some overwrites of one counter, some deletions, and a few frames
         // so the game saves its own records too.
