@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "audio/audio_manager.h"
 #include "collection/cat_manager.h"
 #include "content/content_data.h"
 #include "content/content_location.h"
 #include "content/main_scene.h"
 #include "core/game_manager.h"
 #include "core/saved_record.h"
+#include "missions/daily_mission_manager.h"
 #include "platform/core/headless_runner.h"
+#include "platform/scene_bridge/scene_bridge.h"
 #include "platform/services/install_services.h"
 #include "platform/services/player_prefs.h"
-#include "platform/scene_bridge/scene_bridge.h"
 
 namespace {
 
@@ -38,15 +40,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   runner = new engine::HeadlessRunner();
   engine::InstallSceneBridge(runner->scene());
   content::BuildMainScene(runner->scene(), *data, {.withMeshes = false});
-  if (!GameManager::instance || !CatManager::instance) __builtin_trap();
+  if (!GameManager::instance || !CatManager::instance || !AudioManager::instance ||
+      !DailyMissionManager::instance)
+    __builtin_trap();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   // The pieces of the input, in turn, under each key a manager reads.
-  const std::string_view keys[] = {GameManager::kKey, CatManager::kCatsKey,
-                                   CatManager::kLastCatKey, CatManager::kAlertKey};
+  const std::string_view keys[] = {GameManager::kKey,
+                                   CatManager::kCatsKey,
+                                   CatManager::kLastCatKey,
+                                   CatManager::kAlertKey,
+                                   AudioManager::kAudioKey,
+                                   DailyMissionManager::kDailyMissionKey,
+                                   DailyMissionManager::kCatUsedKey};
   std::size_t from = 0;
   for (std::string_view key : keys) {
     const std::size_t end = std::min(input.find('\0', from), input.size());
@@ -55,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   GameManager::instance->LoadData();
   CatManager::instance->LoadData();
+  AudioManager::instance->LoadData();
+  DailyMissionManager::instance->LoadData();
 
   // The record readers themselves, on the whole input.
   saved_record::Entries(input, '|');

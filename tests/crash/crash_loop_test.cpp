@@ -127,8 +127,8 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 }
 
 TEST(CrashLoop, EveryAcknowledgedRecordSurvivesAHundredKillsAndTheFileStaysWhole) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                     ("ringpaw-crash-loop-" + std::to_string(::getpid()));
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("ringpaw-crash-loop-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   const std::filesystem::path file = data / "playerprefs.sqlite";
   const unsigned seed = std::random_device{}();
