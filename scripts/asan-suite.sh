@@ -17,7 +17,7 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-skip_tests='^KilledOnTheWayHome\.'
+skip_tests='KilledOnTheWayHome\.'
 
 # Headless tests, leak check on.
 ctest --test-dir build/asan --output-on-failure -j "$jobs" \
