@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   GameManager::instance->LoadData();
   CatManager::instance->LoadData();
+  CatManager::instance->LoadAlertData();
   AudioManager::instance->LoadData();
   DailyMissionManager::instance->LoadData();
 
