@@ -10,5 +10,11 @@ function(ringpaw_warnings target)
   # them points at our code, so none may fail the optimised build.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+    # Under the sanitizers GCC's flow analysis sees the instrumentation, not the code, and
+    # reports -Wmaybe-uninitialized inside std::regex and std::function (GCC's manual warns
+    # that -fsanitize gives such false positives); the plain builds keep the warning.
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()

@@ -134,7 +134,8 @@ void AddSdkOperations(OperationTable& t) {
                                                       {"Sdk.showBanner", &Sdk::showBanner}};
   for (const auto& [name, request] : requests) {
     t.Add(AdsController::kTypeName, name, "()",
-          [request, name = std::string(name)](engine::Component&, const std::vector<std::string>& args) {
+          [request = request, name = std::string(name)](engine::Component&,
+                                                        const std::vector<std::string>& args) {
             if (!args.empty()) return OperationOutcome::Failed("wants (), got arguments");
             request([name](AdState state) { answers.push_back(name + ":" + AdStateName(state)); });
             return OperationOutcome::Done();

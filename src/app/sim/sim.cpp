@@ -73,13 +73,14 @@ std::uint64_t MatchSeed(std::uint64_t runSeed, int index) {
 // The distinct error lines of the matches in their order, with their counts summed.
 void MergeErrors(const std::vector<std::pair<std::string, int>>& from,
                  std::vector<std::pair<std::string, int>>* into) {
-  for (const auto& [text, count] : from) {
+  for (const auto& line : from) {
+    const std::string& text = line.first;
     auto same = std::find_if(into->begin(), into->end(),
                              [&text](const auto& kept) { return kept.first == text; });
     if (same != into->end()) {
-      same->second += count;
+      same->second += line.second;
     } else if (into->size() < ErrorTally::kDistinctKept) {
-      into->emplace_back(text, count);
+      into->push_back(line);
     }
   }
 }
