@@ -50,7 +50,7 @@ engine::ImageData SkyPicture(const MapContent& map) {
 
 // Two rows of rolling hills, the nearer one darker, clear sky above them.
 engine::ImageData HillsPicture(const MapContent& map) {
-  engine::ImageData image = NewImage("menu_hills_" + map.id, 256, 64);
+  engine::ImageData image = NewImage("menu_hills_" + map.id, 512, 128);
   const engine::Color far = Shade(map.backgroundColor, 0.82f);
   const engine::Color nearer = Shade(map.backgroundColor, 0.66f);
   for (int x = 0; x < image.width; ++x) {
@@ -94,8 +94,9 @@ MenuBackdrop BuildMenuBackdrop(engine::Scene& scene, const World& world, bool wi
   backdrop.hills->size = {130.f, 16.f};
   backdrop.hills->faceCamera = true;
   engine::GameObject& cloud = scene.CreateGameObject("MenuCloud", &root.transform());
-  cloud.transform().SetLocalPosition({-4.f, 5.5f, -16.f});
-  cloud.transform().SetLocalScale(engine::Vector3(1.6f));
+  // Off to the side and far back, clear of the counters along the top.
+  cloud.transform().SetLocalPosition({9.f, 7.f, -40.f});
+  cloud.transform().SetLocalScale(engine::Vector3(2.2f));
   backdrop.cloud = &cloud.AddComponent<engine::MeshRenderer>();
   backdrop.cloud->castShadows = false;
   backdrop.cloud->sharedMaterial = world.cloudMaterial;
