@@ -147,7 +147,7 @@ TEST_F(DesktopGame, AfterPlayTheTransitionMovesAndNamesTheMapThenTheCountdownRun
   // A first match: the countdown comes once the hint (read at once by --auto-start) is gone.
   ASSERT_EQ(Run("--auto-start --screenshot 1.8:" + (dir_ / "curtain1.png").string() +
                 " --screenshot 2.2:" + (dir_ / "curtain2.png").string() +
-                " --screenshot 4.4:" + (dir_ / "ready.png").string()),
+                " --screenshot 5:" + (dir_ / "ready.png").string()),
             0);
   const engine::ImageData first = Load("curtain1.png");
   const engine::ImageData second = Load("curtain2.png");
