@@ -147,8 +147,7 @@ TEST_F(ShippedMainScene, HandsTheShopEveryPageObjectAndTheItemsOfTheCoinPage) {
 TEST_F(ShippedMainScene, HandsTheDailyMissionsTheirPanelPrizeBoxAndDailyButton) {
   const DailyMissionManager& dm = Only<DailyMissionManager>();
   const std::set<std::string> missing = EmptyReferencesOf(Only<DailyMissionManager>(), {});
-  // The refresh control comes with the no-adverts warning it opens.
-  EXPECT_EQ(missing, std::set<std::string>{"refreshMissionCompleteButton"});
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   EXPECT_GE(dm.allDailyMission.size(), 5u) << "entry 4 is a first start's mission";
   EXPECT_EQ(dm.prizeBoxAnimName.size(), 4u);
   EXPECT_EQ(dm.openDailyUIAnimName.size(), 2u);
