@@ -175,7 +175,7 @@ TEST(DriveWindow, AResizedWindowGetsTargetsOfItsSizeAndTheInterfaceFollowsItsSha
       << "get /GameManager GameManager currentAspectRatio\n"
       << "get /MainMenuCanvas CanvasScaler matchWidthOrHeight\n"
       << "quit\n";
-  const DriveRun run = RunDriveScript(dir, "");
+  const drivetest::DriveRun run = RunDriveScript(dir, "");
   ASSERT_TRUE(run.exitedCleanly) << run.log;
   ASSERT_EQ(run.answers.size(), 18u) << run.log;
   EXPECT_EQ(run.answers[1], "ok") << run.log;
