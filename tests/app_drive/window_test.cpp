@@ -176,7 +176,7 @@ TEST(DriveWindow, AResizedWindowGetsTargetsOfItsSizeAndTheInterfaceFollowsItsSha
       << "get /MainMenuCanvas CanvasScaler matchWidthOrHeight\n"
       << "quit\n";
   const drivetest::DriveRun run = RunDriveScript(dir, "");
-  ASSERT_TRUE(run.exitedCleanly) << run.log;
+  ASSERT_EQ(run.exitCode, 0) << run.log;
   ASSERT_EQ(run.answers.size(), 18u) << run.log;
   EXPECT_EQ(run.answers[1], "ok") << run.log;
   EXPECT_EQ(run.answers[2], "ok 0.75");
@@ -199,7 +199,6 @@ TEST(DriveWindow, AResizedWindowGetsTargetsOfItsSizeAndTheInterfaceFollowsItsSha
   ASSERT_TRUE(landscapeImage.has_value()) << error;
   EXPECT_EQ(landscapeImage->width, 600) << "the game's area, without the bars";
   EXPECT_EQ(landscapeImage->height, 800);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -384,6 +384,8 @@ class DesktopTour : public ::testing::Test {
         add("wait 1.2");
       }
       add("set /GameManager GameManager mapProgress " + std::to_string(map));
+      // A returning player's opening: no first-match hint over the arena.
+      add("set /GameManager GameManager matchPlayed 1");
       add("click /MainMenuCanvas/StartButton");
       add("wait 2.6");
       ask("map " + std::to_string(map), "get /GameManager GameManager chosenMapIndex");
