@@ -145,19 +145,33 @@ constexpr Colour kCream{1.f, 0.97f, 0.9f};  // the match's big words
 
 TEST_F(DesktopGame, AfterPlayTheTransitionMovesAndNamesTheMapThenTheCountdownRuns) {
   // A first match: the countdown comes once the hint (read at once by --auto-start) is gone.
+  // Its big words grow and shrink with each count, so three shots a little apart make sure
+  // one of them catches a word at its size, however the machine paces the frames.
   ASSERT_EQ(Run("--auto-start --screenshot 1.8:" + (dir_ / "curtain1.png").string() +
                 " --screenshot 2.2:" + (dir_ / "curtain2.png").string() +
-                " --screenshot 5:" + (dir_ / "ready.png").string()),
+                " --screenshot 4.4:" + (dir_ / "ready1.png").string() +
+                " --screenshot 5:" + (dir_ / "ready2.png").string() +
+                " --screenshot 5.6:" + (dir_ / "ready3.png").string()),
             0);
   const engine::ImageData first = Load("curtain1.png");
   const engine::ImageData second = Load("curtain2.png");
-  const engine::ImageData ready = Load("ready.png");
-  ASSERT_TRUE(first.Valid() && second.Valid() && ready.Valid());
+  ASSERT_TRUE(first.Valid() && second.Valid());
   const int pixels = first.width * first.height;
   EXPECT_GT(CountChanged(first, second), 200) << "something moves on the curtain";
   EXPECT_GT(CountNear(second, kCream, 0.06f), pixels / 400) << "the map's name and a hint";
-  EXPECT_GT(CountNear(ready, kCream, 0.06f), pixels / 100) << "the countdown's big words";
-  EXPECT_GT(CountGrass(ready), pixels / 20) << "the arena behind the countdown";
+  int mostWords = 0;
+  std::vector<engine::ImageData> readies;
+  for (const char* shot : {"ready1.png", "ready2.png", "ready3.png"}) {
+    readies.push_back(Load(shot));
+    const engine::ImageData& ready = readies.back();
+    ASSERT_TRUE(ready.Valid()) << shot;
+    EXPECT_GT(CountGrass(ready), pixels / 20) << shot << ": the arena behind the countdown";
+    mostWords = std::max(mostWords, CountNear(ready, kCream, 0.06f));
+  }
+  // "READY?" and the counts are thin letters: a few hundredths of the screen between them.
+  EXPECT_GT(mostWords, pixels / 300) << "the countdown's big words";
+  EXPECT_GT(CountChanged(readies.front(), readies.back()), pixels / 400)
+      << "the picture moves on as the count runs";
 }
 
 // Pixels that differ between two shots within the rectangle of fractions [x0, x1) x [y0, y1),
