@@ -13,6 +13,7 @@
 #include "app/desktop/window.h"
 #include "app/frame_builder.h"
 #include "app/pointer_script.h"
+#include "app/screen_area.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -34,11 +35,13 @@ struct Foreground {
   void Report() const { engine::Application::RaisePause(!focused || minimized); }
 };
 
-// Window events become engine input; screen points have their origin at the bottom left.
-void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, Foreground* foreground,
+// Window events become engine input; screen points have their origin at the bottom left of
+// the game's area.
+void ApplyEvent(const engine::desktop::InputEvent& e, ScreenArea* area, Foreground* foreground,
                 bool* quit) {
   using Type = engine::desktop::InputEventType;
-  const engine::Vector2 point(e.position.x, drawableHeight - e.position.y);
+  const glm::vec2 inArea = e.position - glm::vec2(area->origin);
+  const engine::Vector2 point(inArea.x, static_cast<float>(area->size.y) - inArea.y);
   switch (e.type) {
     case Type::kPointerDown:
       engine::Input::QueuePointer({engine::PointerEvent::Kind::kPress, e.pointer, point});
@@ -69,7 +72,7 @@ void ApplyEvent(const engine::desktop::InputEvent& e, float drawableHeight, Fore
       foreground->Report();
       break;
     case Type::kResized:
-      engine::Screen::SetSize(e.size.x, e.size.y);
+      ApplyResize(e, area);
       break;
     case Type::kQuitRequested:
       *quit = true;
@@ -153,13 +156,14 @@ int RunDesktop(const DesktopOptions& options) {
   if (renderer->HasFont()) engine::SetTextMeasurer(std::make_shared<RendererTextMeasurer>(*renderer));
 
   OpenSession(options.session);
+  engine::Application::ClearQuitRequest();
   int exitCode = 0;
   {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Scene scene;
-    const glm::ivec2 drawable = window->DrawableSize();
-    engine::Screen::SetSize(drawable.x, drawable.y);
+    ScreenArea area = GameAreaIn(window->DrawableSize());
+    engine::Screen::SetSize(area.size.x, area.size.y);
     // A person playing sees the splash first; automated runs go straight to the menu.
     const bool automated = options.autoStart || !options.screenshots.empty();
     LoadMainScene(scene, /*withMeshes=*/true, automated ? "Main" : "Splash");
@@ -171,18 +175,17 @@ int RunDesktop(const DesktopOptions& options) {
     std::size_t nextShot = 0;
     engine::desktop::FrameStatsRecorder frameStats;
     bool startPressed = !options.autoStart;
+    bool hintClosed = !options.autoStart;
     bool quit = false;
     bool textInput = false;
     Foreground foreground;
     bool inBackground = false;
-    scene.render = [&](engine::Scene& s) {
-      renderer->Draw(BuildFrame(s, window->DrawableSize()));
-    };
+    scene.render = [&](engine::Scene& s) { renderer->Draw(BuildFrame(s, area)); };
 
     auto last = std::chrono::steady_clock::now();
     while (!quit) {
       for (const auto& e : window->PollEvents())
-        ApplyEvent(e, static_cast<float>(window->DrawableSize().y), &foreground, &quit);
+        ApplyEvent(e, &area, &foreground, &quit);
       // In the background the game stands still: no frames, no game time, no sound.
       if (engine::Application::isPaused() != inBackground)
         sound.SetPaused(inBackground = engine::Application::isPaused());
@@ -196,11 +199,15 @@ int RunDesktop(const DesktopOptions& options) {
         if (engine::GameObject* start = scene.FindPath("/MainMenuCanvas/StartButton"))
           startPressed = QueueClick(*start);
       }
+      // The automated first match reads its hint and closes it, as a player would.
+      if (startPressed && !hintClosed) hintClosed = CloseFirstMatchHint();
       const auto now = std::chrono::steady_clock::now();
       const double dt = std::chrono::duration<double>(now - last).count();
       last = now;
       scene.RunFrame(dt);
       audio.Sync(scene);
+      // The player confirmed leaving on the quit prompt.
+      if (engine::Application::quitRequested()) quit = true;
       // Typed text reaches the game only while an input field has the focus.
       const engine::EventSystem* events = engine::EventSystem::current();
       const engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;

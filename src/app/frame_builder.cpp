@@ -175,6 +175,12 @@ void AddInterface(engine::Scene& scene, glm::ivec2 drawable, const Projector* pr
       text.lineSpacing = item.lineSpacing;
       element.shape = std::move(text);
     } else {
+      // A picture of a camera that draws nothing this frame (switched off with its screen)
+      // is left out rather than shown empty.
+      if (item.kind == engine::InterfaceDrawItem::Kind::kRawImage && item.renderTarget != 0 &&
+          std::none_of(frame.renderTargets.begin(), frame.renderTargets.end(),
+                       [&](const desktop::RenderTargetDescription& t) { return t.id == item.renderTarget; }))
+        continue;
       desktop::UiQuad quad;
       quad.rect = rect;
       quad.color = ToVec4(color);
@@ -253,6 +259,13 @@ desktop::FrameDescription BuildFrame(engine::Scene& scene, glm::ivec2 drawableSi
     frame.views.push_back(std::move(view));
   }
   AddInterface(scene, drawableSize, projector ? &*projector : nullptr, frame);
+  return frame;
+}
+
+desktop::FrameDescription BuildFrame(engine::Scene& scene, const ScreenArea& area) {
+  desktop::FrameDescription frame = BuildFrame(scene, area.size);
+  frame.areaOrigin = area.origin;
+  frame.areaSize = area.size;
   return frame;
 }
 

@@ -12,7 +12,9 @@
 #include "platform/services/install_services.h"
 #include "platform/services/player_prefs.h"
 #include "platform/scene_bridge/scene_bridge.h"
+#include "app/pointer_script.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/selectable.h"
 
 namespace app {
 
@@ -86,5 +88,14 @@ void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& fir
 }
 
 bool GameLoaded() { return GameManager::instance && GameManager::instance->gameLoaded; }
+
+bool CloseFirstMatchHint() {
+  const GameManager* gm = GameManager::instance.get();
+  engine::GameObject* panel = gm ? gm->newbiePanel.get() : nullptr;
+  if (!panel || !panel->activeInHierarchy() || gm->newbieKnows) return false;
+  for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>())
+    if (QueueClick(button->gameObject())) return true;
+  return false;
+}
 
 }  // namespace app

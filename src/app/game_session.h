@@ -39,4 +39,9 @@ void LoadMainScene(engine::Scene& scene, bool withMeshes = true,
 // Start-up has finished: the main menu is up.
 bool GameLoaded();
 
+// A first match waits on its hint panel. An automated player (the simulator, a run started by
+// --auto-start) closes it the way a player does, with a click on its button: true when the
+// panel is up and the click was queued. Call it once per panel shown.
+bool CloseFirstMatchHint();
+
 }  // namespace app

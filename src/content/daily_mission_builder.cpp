@@ -95,6 +95,20 @@ void BuildMissionPanel(engine::Scene& scene, engine::GameObject& canvas, DailyMi
       &ui::MakeText(scene, amount, "Amount", {{0.f, 0.f}, {1.f, 1.f}, {30.f, 0.f}, {-60.f, 0.f}, {0.5f, 0.5f}},
                     "0", 40, kOrange);
   dm.dailyMissionPrizeObj = &prize;
+  // Beside the paid box: another mission, for a rewarded video.
+  engine::Button& refresh = ui::MakeButton(scene, prize, "RefreshButton",
+                                           Anchors::At({1.f, 0.5f}, {-60.f, 20.f}, {110.f, 110.f}), "",
+                                           kTeal, 26);
+  NotForPresses(ui::MakeImage(scene, refresh.gameObject(), "Icon",
+                              Anchors::At({0.5f, 0.5f}, {0.f, 14.f}, {56.f, 56.f}), engine::Color::White(),
+                              ui::IconSprite(procedural::IconKind::kVideo)));
+  NotForPresses(ui::MakeText(scene, refresh.gameObject(), "Caption",
+                             Anchors::At({0.5f, 0.f}, {0.f, 20.f}, {100.f, 30.f}), "NEW", 24, kCream));
+  refresh.onClick.AddPersistentListener<DailyMissionManager>(
+      dm, "DailyMissionManager.OnRefreshMissionButton",
+      [](DailyMissionManager& m) { m.OnRefreshMissionButton(); });
+  refresh.gameObject().SetActive(false);
+  dm.refreshMissionCompleteButton = &refresh;
 
   dm.dailyMissionIncompleteObj =
       &ui::MakeText(scene, dialog, "Incomplete", Anchors::At({0.5f, 0.f}, {0.f, 200.f}, {520.f, 60.f}),

@@ -9,6 +9,7 @@
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
 #include "platform/core/named_assets.h"
+#include "platform/services/application.h"
 #include "profile/notification_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -82,6 +83,9 @@ void WireMainMenu(GameManager& gm, const MainMenu& menu) {
   if (gm.getCoinButtonImage) gm.coinButtonSprite = gm.getCoinButtonImage->sprite;
   menu.startButton->onClick.AddPersistentListener(gm, "GameManager.OnStartButton",
                                                   &GameManager::OnStartButton);
+  gm.adGrowthButton = menu.growthButton;
+  menu.growthButton->onClick.AddPersistentListener(gm, "GameManager.OnAdGrowthButton",
+                                                   &GameManager::OnAdGrowthButton);
 }
 
 void WireQuitPrompt(GameManager& gm, const Overlays& overlays) {
@@ -90,9 +94,13 @@ void WireQuitPrompt(GameManager& gm, const Overlays& overlays) {
   gm.quitAnimName = kOpenClose;
   overlays.quitNo->onClick.AddPersistentListener<GameManager>(
       gm, "GameManager.ToggleQuitGameUI(false)", [](GameManager& g) { g.ToggleQuitGameUI(false); });
-  // Leaving clears the reminders' badge and closes the prompt; the game itself goes on.
+  // Leaving clears the reminders' badge and closes the prompt; then the game ends, as a player
+  // who confirms leaving expects of the window.
   overlays.quitYes->onClick.AddPersistentListener<GameManager>(
-      gm, "GameManager.ToggleQuitGameUI(false)", [](GameManager& g) { g.ToggleQuitGameUI(false); });
+      gm, "GameManager.ConfirmQuitGame, Application.Quit", [](GameManager& g) {
+        g.ConfirmQuitGame();
+        engine::Application::Quit();
+      });
 }
 
 void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,

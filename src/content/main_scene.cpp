@@ -45,12 +45,16 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   RewardFlight flight = BuildRewardFlight(scene);
   ShopScreens shop = BuildShop(scene, data, menu);
   NoticeBanners notices = BuildNoticeBanners(scene);
+  Prompts prompts = BuildPrompts(scene);
 
   // The maps hang under the match's navigation surface, which is rebuilt for the chosen one.
   auto& surface = world.arenas->gameObject().AddComponent<engine::NavMeshSurface>();
   std::vector<MapObject> maps;
-  for (const MapContent& m : data.maps)
+  for (const MapContent& m : data.maps) {
     maps.push_back(BuildArena(scene, m, world.arenas, options.withMeshes).map);
+    DressMapForMenu(maps.back(), m);
+  }
+  const MenuBackdrop backdrop = BuildMenuBackdrop(scene, world, options.withMeshes);
 
   engine::GameObject& catObject = scene.CreateGameObject("CatManager");
   CatManager& cats = catObject.AddComponent<CatManager>();
@@ -77,6 +81,7 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   WireMatchScreens(gm, match, overlays);
   WireMainMenu(gm, menu);
   WireQuitPrompt(gm, overlays);
+  WirePrompts(gm, prompts, data);
   WireProfileScreens(gm, data.tuning, menu, levelUp);
   WireResultScreen(gm, data, result, flight, menu, world);
   gm.buildNumber = data.tuning.buildNumber;
@@ -89,6 +94,8 @@ void BuildMainScene(engine::Scene& scene, const ContentData& data, const MainSce
   WireNotices(gm, notices);
   WireShopViews(gm, *world.menuCamera);
   if (options.withCheatPanel) BuildCheatPanel(scene, menu);
+  // It takes every interface scaler the scene has.
+  WireMainMenuView(gm, scene, backdrop, *world.menuCamera->GetComponent<engine::Camera>(), menu);
   // Last, so that it reaches every button the scene has.
   WireButtonSounds(scene, audio);
 }

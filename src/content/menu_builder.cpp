@@ -106,6 +106,9 @@ MainMenu BuildMainMenu(engine::Scene& scene) {
   MainMenu menu;
   engine::GameObject& canvas = ui::MakeCanvas(scene, "MainMenuCanvas", 0);
   menu.canvas = canvas.GetComponent<engine::Canvas>();
+  // First, so everything of the menu lies over it.
+  menu.view = &ui::MakeElement(scene, canvas, "MenuView", Anchors::Fill()).AddComponent<engine::RawImage>();
+  menu.view->raycastTarget = false;
 
   ShadowedText(scene, canvas, "Title", Anchors::At({0.5f, 1.f}, {0.f, -250.f}, {640.f, 140.f}),
                "<color=#FFB347>RING</color>PAW", "RINGPAW", 110);
@@ -126,6 +129,13 @@ MainMenu BuildMainMenu(engine::Scene& scene) {
                                      Anchors::At({0.5f, 0.f}, {0.f, 230.f}, {420.f, 150.f}),
                                      "PLAY", kOrange, 64);
   AddButtonPopper(*menu.startButton);
+  // A bigger cat for the next match, for a video; the clean-up shows it once a match has been
+  // played.
+  menu.growthButton = &ui::MakeButton(scene, canvas, "GrowthBoostButton",
+                                      Anchors::At({0.5f, 0.f}, {0.f, 380.f}, {340.f, 90.f}),
+                                      "BIGGER CAT!", kTeal, 36);
+  AddButtonPopper(*menu.growthButton);
+  menu.growthButton->gameObject().SetActive(false);
   return menu;
 }
 

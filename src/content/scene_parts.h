@@ -25,6 +25,7 @@ namespace engine {
 class Animator;
 class InputField;
 class NavMeshSurface;
+class RawImage;
 class VideoPlayer;
 }  // namespace engine
 
@@ -42,13 +43,16 @@ struct World {
   engine::Camera* particleCam = nullptr;  // the result screen's effect camera, off until then
   engine::SharedMaterial seaMaterial;
   engine::SharedMaterial cloudMaterial;
+  engine::MeshRenderer* seaRenderer = nullptr;  // its material is each map's waves
 };
 World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMeshes);
 
 struct MainMenu {
   engine::Canvas* canvas = nullptr;
+  engine::RawImage* view = nullptr;  // what the menu camera draws, behind everything of the menu
   engine::Button* startButton = nullptr;
   engine::Button* coinButton = nullptr;
+  engine::Button* growthButton = nullptr;  // the growth boost, shown once a match has been played
   engine::Text* coinText = nullptr;
   engine::Text* expText = nullptr;
   engine::Text* rankNameText = nullptr;
@@ -62,6 +66,18 @@ MainMenu BuildMainMenu(engine::Scene& scene);
 // Makes a menu button give under the finger and pop when clicked (an animator on the button
 // plays the states). `outsideForce`: the button holds still while another panel has it.
 void AddButtonPopper(engine::Button& button, bool outsideForce = false);
+
+// Behind the menu cat's stage: a sky and a line of far hills facing the menu camera, and a
+// cloud; with the sea's waves, each map dresses them when the player is at it.
+struct MenuBackdrop {
+  engine::SpriteRenderer* sky = nullptr;
+  engine::SpriteRenderer* hills = nullptr;
+  engine::MeshRenderer* cloud = nullptr;
+  engine::MeshRenderer* waves = nullptr;
+};
+MenuBackdrop BuildMenuBackdrop(engine::Scene& scene, const World& world, bool withMeshes);
+// A map's pictures and materials for the menu backdrop, from its colours.
+void DressMapForMenu(MapObject& map, const MapContent& content);
 
 // The level-up screen over the menu, and the input blocker that stays up while rewards fly.
 struct LevelUpScreen {
@@ -84,6 +100,20 @@ struct Overlays {
   engine::Animator* transitionAnim = nullptr;
 };
 Overlays BuildOverlays(engine::Scene& scene);
+
+// The prompts over the menu and the set-up: rate, first-match hint, no adverts available.
+struct Prompts {
+  engine::GameObject* rateUsPanel = nullptr;
+  engine::Animator* rateAnim = nullptr;
+  engine::Button* rateYes = nullptr;
+  engine::Button* rateNo = nullptr;
+  engine::GameObject* newbiePanel = nullptr;
+  engine::Animator* newbieAnim = nullptr;
+  engine::Button* newbieClose = nullptr;
+  engine::GameObject* noAdsWarningPanel = nullptr;
+  engine::Button* noAdsClose = nullptr;
+};
+Prompts BuildPrompts(engine::Scene& scene);
 
 struct MatchScreen {
   engine::Canvas* canvas = nullptr;
@@ -174,10 +204,17 @@ struct MatchWorld {
 void WireMatchWorld(GameManager& gm, const MatchWorld& world);
 // The match screen and the transition over it, with their animation states.
 void WireMatchScreens(GameManager& gm, const MatchScreen& match, const Overlays& overlays);
-// The main menu and its start button.
+// The main menu, its start button and its growth boost.
 void WireMainMenu(GameManager& gm, const MainMenu& menu);
+// The menu's backdrop, and the screen's fit: the menu camera draws into a target of the
+// screen's size that the menu's view shows; every scaler of the scene follows the shape.
+void WireMainMenuView(GameManager& gm, engine::Scene& scene, const MenuBackdrop& backdrop,
+                      engine::Camera& menuCamera, const MainMenu& menu);
 // The quit prompt and its buttons.
 void WireQuitPrompt(GameManager& gm, const Overlays& overlays);
+// The rate prompt with its match counts and store page, the first-match hint and the
+// no-adverts warning (prompts_builder.cpp).
+void WirePrompts(GameManager& gm, const Prompts& prompts, const ContentData& data);
 // The player's name field, the counters and the level-up screen.
 void WireProfileScreens(GameManager& gm, const ContentTuning& tuning, const MainMenu& menu,
                         const LevelUpScreen& levelUp);

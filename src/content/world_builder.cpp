@@ -108,11 +108,16 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   world.seaMaterial->mainTexture =
       std::make_shared<const engine::ImageData>(procedural::WaveTexture());
   world.cloudMaterial = NewMaterial("Cloud", firstMap.cloudColor);
-  if (!withMeshes) return world;
 
+  // The sea is there without meshes too: the main menu dresses its waves for the current map.
   engine::GameObject& sea = scene.CreateGameObject("Sea");
   sea.transform().SetPosition({0.f, -4.f, 0.f});
-  auto& seaRenderer = AddMesh(sea, procedural::Sea(), world.seaMaterial);
+  auto& seaRenderer = sea.AddComponent<engine::MeshRenderer>();
+  seaRenderer.sharedMaterial = world.seaMaterial;
+  world.seaRenderer = &seaRenderer;
+  if (!withMeshes) return world;
+
+  seaRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::Sea());
   seaRenderer.castShadows = false;
   seaRenderer.receiveShadows = false;  // far below everything that casts
   auto& scroller = sea.AddComponent<OffsetMaterialScroller>();

@@ -21,6 +21,13 @@ void GameManager::Update() {
   if (engine::Input::GetKeyUp("Escape") && !(quitGamePanel && quitGamePanel->activeInHierarchy()))
     ToggleQuitGameUI(true);
 
+  // A desktop window can change shape at any time: the fit start-up made is made again.
+  if (fittedScreenWidth > 0 &&
+      (engine::Screen::width() != fittedScreenWidth || engine::Screen::height() != fittedScreenHeight)) {
+    SetCurrentAspectRatio();
+    AspectRatioHandling();
+  }
+
   ManageSaveCatCountdown();
 }
 

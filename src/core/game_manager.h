@@ -192,17 +192,45 @@ class GameManager final : public engine::Behaviour,
   // The back action, by scene state (true); the quit prompt's closing (false).
   void ToggleQuitGameUI(bool _state);
   engine::Sequence CloseQuitGameUICorou();
+  // The quit prompt's confirm control: the reminders are set up again and cleared from view,
+  // and the prompt closes. The game itself goes on; a front end that can end it does so after.
+  void ConfirmQuitGame();
+  // Whether the rate prompt may be offered now; reaching the list's last count uses up its
+  // last chance.
+  bool CanShowRateApp(bool _override);
+  void ToggleRateUsUi(bool _state);
+  engine::Sequence CloseRateUsUiCorou();
+  // The rate prompt's rate control: the store page opens and the prompt is done with for good.
+  void ConfirmRate();
+  // The first-match hint; closing it lets a waiting match set-up go on.
+  void ToggleNewbiePanel(bool _state);
+  engine::Sequence CloseNewbiePanelCorou();
+  void ToggleNoAdsWarning(bool _state);
+  // The growth boost: a rewarded video, and on its success a bigger cat for the next match.
+  void OnAdGrowthButton();
+  engine::Sequence GrowthBoostSequence();
+  bool GetGrowthAdWatched() const { return growthAdWatched; }
+  float GetAdGrowthSize() const { return adGrowthSize; }
   // A notice banner with a header and, in green below it, the info: shown at once, or queued
   // for the result screen.
   void AddNotification(bool _showInstantly, const std::string& _header, const std::string& _info,
                        engine::Sprite _sprite);
   NotificationObject* GetPooledNotificationObject();
+  // The queued banners, one every 2.5 s, each leaving the queue after its turn.
+  engine::Sequence ShowStandbyNotification();
+  // The main menu's backdrop and stage decoration of the map the player is at.
+  void UpdateMainMenuBG();
+  // The screen's shape, from the match camera; taken at start-up and whenever the window
+  // changes shape.
+  void SetCurrentAspectRatio();
+  float GetCurrentAspectRatio() const { return currentAspectRatio; }
+  // Render targets of the screen's size for the cameras that draw into one, and the
+  // interface's scaling for the screen's shape.
+  void AspectRatioHandling();
   // The get-coin button shows `_sprite` while a screen of its own is open; none gives it back
   // its own picture.
   void ChangeCoinButtonSprite(engine::Sprite _sprite);
   void ToggleCoinButtonAnim(bool _state) { coinButtonAnimState = _state; }
-  // The queued banners, one every 2.5 s, each leaving the queue after its turn.
-  engine::Sequence ShowStandbyNotification();
 
   void Awake() override;
   void Start() override;

@@ -78,6 +78,14 @@ engine::Sequence GameManager::SetupMatch() {
   PlayState(transitionAnim, transitionAnimName, kCloseState);
   co_await engine::Wait(0.25);
 
+  // A player's first match opens the newbie panel here, and the set-up waits a frame at a
+  // time, without limit, until the player has read it. A scene without the panel has nothing
+  // to read and nothing that could ever close it.
+  if (matchPlayed == 0 && newbiePanel) {
+    ToggleNewbiePanel(true);
+    co_await engine::WaitUntil([this] { return newbieKnows; });
+  }
+
   // The intro glide and the countdown, with the camera-intro stinger.
   if (camFollowScriptRef) camFollowScriptRef->IntroLerp();
   if (AudioManager::instance) AudioManager::instance->PlayCamIntroStinger();

@@ -53,6 +53,7 @@ engine::Sequence GameManager::CleanUpMatch() {
     getCoinButton->gameObject().SetActive(true);
     getCoinButton->interactable = true;
   }
+  ChangeCoinButtonSprite(nullptr);
   if (camFollowScriptRef) camFollowScriptRef->SetEnabled(false);
   if (controlRef) controlRef->gameObject().SetActive(false);
   Bonkling* player = mainCharacterBonklingRef.get();

@@ -16,6 +16,8 @@ void GameManager::Start() {
 engine::Sequence GameManager::LoadGameDataSequence() {
   // The loading panel hides the menu until its counters and name are right; the reward icons'
   // pool and the notification service are ready before any manager below raises a notice.
+  SetCurrentAspectRatio();
+  AspectRatioHandling();
   if (loadingPanel) loadingPanel->SetActive(true);
   PoolFlyingReward();
   engine::NotificationService::Instance().Initialize(
@@ -35,6 +37,7 @@ engine::Sequence GameManager::LoadGameDataSequence() {
   co_await engine::Wait(0.1);
 
   // The main menu shows what the record and the roster now hold.
+  UpdateMainMenuBG();
   RefreshUI();
   UpdateNameUI();
   co_await engine::Wait(0.5);

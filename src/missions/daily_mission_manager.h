@@ -122,6 +122,9 @@ class DailyMissionManager final : public engine::Behaviour {
   void UpdateMainMenuDailyUI();
   void OpenDailyMissionUI();
   void CloseDailyMissionUI();
+  // A new mission would take a rewarded video, which is not offered here: the no-adverts
+  // warning says so, and the mission stays.
+  void OnRefreshMissionButton();
   // A new mission in place of today's, after a rewarded video; no control starts it.
   engine::Sequence WatchAdRefreshMissionCorou();
   void OnOpenRewardButton();
@@ -168,6 +171,7 @@ void AddDailyMissionManagerOperations(Table& t) {
   t.Add("UpdateMainMenuDailyUI", &DM::UpdateMainMenuDailyUI);
   t.Add("OpenDailyMissionUI", &DM::OpenDailyMissionUI);
   t.Add("CloseDailyMissionUI", &DM::CloseDailyMissionUI);
+  t.Add("OnRefreshMissionButton", &DM::OnRefreshMissionButton);
   t.Add("WatchAdRefreshMissionCorou", &DM::WatchAdRefreshMissionCorou);
   t.Add("OnOpenRewardButton", &DM::OnOpenRewardButton);
   t.Add("OnCloseRewardUi", &DM::OnCloseRewardUi);

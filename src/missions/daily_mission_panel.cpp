@@ -103,6 +103,10 @@ void DailyMissionManager::CloseDailyMissionUI() {
   UpdateMainMenuDailyUI();
 }
 
+void DailyMissionManager::OnRefreshMissionButton() {
+  if (GameManager::instance) GameManager::instance->ToggleNoAdsWarning(true);
+}
+
 engine::Sequence DailyMissionManager::WatchAdRefreshMissionCorou() {
   co_await engine::Wait(0.5);
   SetTodayMission();

@@ -39,4 +39,6 @@ void GameManager::CloseLevelUpSequenceUI() {
   if (AudioManager* audio = AudioManager::instance.get()) audio->ChangeBgmWithFade(audio->gameBGM, 0.5f);
   if (levelUpSequenceUIPanel) levelUpSequenceUIPanel->SetActive(false);
   currentScene = "MAINMENU";
+  // A "no" closes the rate prompt, which also puts the scene state back to the menu.
+  if (rated == 0) ToggleRateUsUi(CanShowRateApp(false));
 }

@@ -92,6 +92,7 @@ engine::Sequence GameManager::ShowResultUI(bool _win) {
     if (resultRank == 0) {
       co_await engine::Wait(1.0);
       IncreaseMapProgress();
+      UpdateMainMenuBG();
     }
     if (CatManager::instance) CatManager::instance->UpdateDummyCatProgress(Bonkling::UNLOCKTYPE::WIN);
     if (DailyMissionManager::instance) DailyMissionManager::instance->CountMatchOutcome(true);

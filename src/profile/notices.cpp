@@ -1,5 +1,6 @@
 // The in-game notice banners: shown at once, or queued during a match and shown one after
 // another on the result screen.
+#include "audio/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -12,6 +13,7 @@ void GameManager::AddNotification(bool _showInstantly, const std::string& _heade
     if (_sprite && banner->notiImage) banner->notiImage->sprite = std::move(_sprite);
     if (_showInstantly) {
       banner->gameObject().SetActive(true);
+      if (AudioManager::instance) AudioManager::instance->PlayNotiSFX();
     } else {
       standByNotification.push_back(banner);
     }
@@ -42,6 +44,7 @@ engine::Sequence GameManager::ShowStandbyNotification() {
     if (NotificationObject* banner = standByNotification.front().get()) {
       banner->gameObject().SetActive(true);
     }
+    if (AudioManager::instance) AudioManager::instance->PlayNotiSFX();
     co_await engine::Wait(2.5);
     if (!standByNotification.empty()) standByNotification.erase(standByNotification.begin());
   }

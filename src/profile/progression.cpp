@@ -129,6 +129,7 @@ void GameManager::CheckCurrentLevel() {
     StartSequence(LevelUpSequence());
   } else {
     ToggleGenericBlocker(false);
+    if (gameLoaded && CanShowRateApp(false)) ToggleRateUsUi(true);
   }
   if (mainMenuRankIcon) mainMenuRankIcon->sprite = GetRankSprite(currentLevel);
   const int lastRow = std::max(0, static_cast<int>(rankDb.size()) - 1);

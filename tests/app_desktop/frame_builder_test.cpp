@@ -7,6 +7,9 @@
 
 #include "platform/components/render_components.h"
 #include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -58,6 +61,42 @@ TEST(FrameBuilder, OnlyLayersZeroToThirtyOneCanBeSeen) {
   camera.cullingMask = 1 << 4;
   EXPECT_TRUE(camera.Sees(4));
   EXPECT_FALSE(camera.Sees(5));
+}
+
+}  // namespace
+
+namespace {
+
+// The interface's quads that show a render target.
+std::size_t TargetQuads(const engine::desktop::FrameDescription& frame) {
+  std::size_t n = 0;
+  for (const auto& element : frame.ui)
+    if (const auto* quad = std::get_if<engine::desktop::UiQuad>(&element.shape); quad && quad->renderTarget != 0) ++n;
+  return n;
+}
+
+TEST(FrameBuilder, APictureOfACameraShowsOnlyWhileTheCameraDrawsAndAnAreaFrameSaysWhere) {
+  engine::Scene scene;
+  engine::GameObject& canvas = scene.CreateGameObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::GameObject& view = scene.CreateGameObject("View", &canvas.transform());
+  engine::RectTransform& rect = engine::RectTransformOf(view);
+  rect.anchorMin = {0.f, 0.f};
+  rect.anchorMax = {1.f, 1.f};
+  view.AddComponent<engine::RawImage>().renderTarget = 1001;
+  engine::GameObject& cameraObject = scene.CreateGameObject("MenuCamera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.DrawInto({1001, {600.f, 800.f}, 24});
+
+  const auto drawn = app::BuildFrame(scene, app::ScreenArea{{300, 0}, {600, 800}});
+  ASSERT_EQ(drawn.renderTargets.size(), 1u);
+  EXPECT_EQ(drawn.renderTargets[0].size, glm::ivec2(600, 800));
+  EXPECT_EQ(TargetQuads(drawn), 1u);
+  EXPECT_EQ(drawn.areaOrigin, glm::ivec2(300, 0));
+  EXPECT_EQ(drawn.areaSize, glm::ivec2(600, 800));
+
+  cameraObject.SetActive(false);  // the shop took over the screen
+  EXPECT_EQ(TargetQuads(app::BuildFrame(scene, {600, 800})), 0u) << "left out, not drawn empty";
 }
 
 }  // namespace

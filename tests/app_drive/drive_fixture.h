@@ -68,6 +68,15 @@ class DriveTest : public ::testing::Test {
     return answer.size() > 3 ? answer.substr(3) : std::string();
   }
 
+  // A player's first match waits on its hint panel: once it is up (within `seconds` of game
+  // time), the player presses its button, as anyone reading it would. False when it never
+  // came or its button could not be pressed.
+  bool CloseFirstMatchHint(double seconds = 5.0) {
+    for (double waited = 0.0; Value("active /NewbiePanel") != "true"; waited += 0.25)
+      if (waited >= seconds || Run("wait 0.25") != "ok") return false;
+    return Run("click /NewbiePanel/Dialog/GotItButton") == "ok";
+  }
+
   const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
 
  private:

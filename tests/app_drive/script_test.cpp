@@ -48,6 +48,10 @@ TEST_F(DriveMatchScript, StartButtonStartsAMatchAndTheStickSteersThePlayersCat) 
   EXPECT_EQ(Run("wait 1"), "ok");
   EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "MATCH");
   EXPECT_EQ(Value("get /GameManager GameManager matchStarted"), "false");  // the countdown runs
+  // A first match waits on the hint until the player has read it.
+  ASSERT_TRUE(CloseFirstMatchHint());
+  EXPECT_EQ(Run("wait 3"), "ok");
+  EXPECT_EQ(Value("get /GameManager GameManager matchStarted"), "false") << "still the hint closing and the countdown";
   ASSERT_TRUE(WaitFor("get /GameManager GameManager matchStarted", "true", 15.0))
       << "the countdown did not end";
 
@@ -88,6 +92,25 @@ TEST_F(DriveMatchScript, TheBackKeyOpensTheQuitPromptOverTheMenuAndNoClosesIt) {
   EXPECT_EQ(Value("active /QuitGamePanel"), "false");
   EXPECT_EQ(Run("click /MainMenuCanvas/StartButton"), "ok");
   EXPECT_EQ(Value("get /GameManager GameManager currentScene"), "MATCH");
+}
+
+TEST_F(DriveMatchScript, ConfirmQuitGameAloneLeavesTheGameRunningButTheYesButtonEndsIt) {
+  EXPECT_EQ(Run("wait 2"), "ok");
+  EXPECT_EQ(Run("key Escape"), "ok");
+  EXPECT_EQ(Run("wait 0.5"), "ok");
+  ASSERT_EQ(Value("active /QuitGamePanel"), "true");
+  // The operation itself resets the reminders and closes the prompt; the game goes on.
+  EXPECT_EQ(Run("call /GameManager GameManager ConfirmQuitGame"), "ok");
+  EXPECT_EQ(Run("wait 1"), "ok");
+  EXPECT_EQ(Value("active /QuitGamePanel"), "false");
+  EXPECT_FALSE(driver().finished());
+
+  // The prompt's YES button does that and then ends the game, as the window would close.
+  EXPECT_EQ(Run("key Escape"), "ok");
+  EXPECT_EQ(Run("wait 0.5"), "ok");
+  EXPECT_EQ(Run("click /QuitGamePanel/Dialog/YesButton"), "error the game has quit");
+  EXPECT_TRUE(driver().finished());
+  EXPECT_EQ(Run("get /GameManager GameManager currentScene"), "error the game has quit");
 }
 
 }  // namespace

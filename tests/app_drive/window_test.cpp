@@ -137,4 +137,68 @@ TEST(DriveWindow, TheCheatPanelOpensOverTheMenuAndShowsTheFrameRate) {
       << "the panel covers most of the menu";
 }
 
+// Pixels that are pure black, as the bars beside a landscape window's game are.
+std::size_t BlackColumns(const engine::ImageData& image) {
+  std::size_t columns = 0;
+  for (int x = 0; x < image.width; ++x) {
+    bool black = true;
+    for (int y = 0; y < image.height && black; y += 7) {
+      const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
+      black = image.rgba[i] == 0 && image.rgba[i + 1] == 0 && image.rgba[i + 2] == 0;
+    }
+    columns += black;
+  }
+  return columns;
+}
+
+TEST(DriveWindow, AResizedWindowGetsTargetsOfItsSizeAndTheInterfaceFollowsItsShape) {
+  const drivetest::ScratchDirectory scratch("drive-resize");
+  const std::filesystem::path& dir = scratch.path();
+  const std::filesystem::path tablet = dir / "tablet.png";
+  const std::filesystem::path landscape = dir / "landscape.png";
+  std::ofstream(dir / "script.txt")
+      << "wait 2\n"
+      << "resize 600 800\n"
+      << "get /GameManager GameManager currentAspectRatio\n"
+      << "get /GameManager GameManager rTs[0].size\n"
+      << "get /MenuCamera Camera targetTexture\n"
+      << "get /GameManager GameManager rTs[0].id\n"
+      << "get /MainMenuCanvas CanvasScaler matchWidthOrHeight\n"
+      << "frames 2\n"
+      << "screenshot " << tablet.string() << "\n"
+      << "resize 1200 800\n"
+      << "get /GameManager GameManager currentAspectRatio\n"
+      << "get /GameManager GameManager rTs[0].size\n"
+      << "frames 2\n"
+      << "screenshot " << landscape.string() << "\n"
+      << "resize 450 800\n"
+      << "get /GameManager GameManager currentAspectRatio\n"
+      << "get /MainMenuCanvas CanvasScaler matchWidthOrHeight\n"
+      << "quit\n";
+  const drivetest::DriveRun run = RunDriveScript(dir, "");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  ASSERT_EQ(run.answers.size(), 18u) << run.log;
+  EXPECT_EQ(run.answers[1], "ok") << run.log;
+  EXPECT_EQ(run.answers[2], "ok 0.75");
+  EXPECT_EQ(run.answers[3], "ok (600, 800)") << "a target of the window's size";
+  EXPECT_EQ(run.answers[4], run.answers[5]) << "the menu camera draws into it";
+  EXPECT_EQ(run.answers[6], "ok 1") << "a 3:4 screen matches the height";
+  EXPECT_EQ(run.answers[10], "ok 0.75") << "a landscape window keeps an upright screen";
+  EXPECT_EQ(run.answers[11], "ok (600, 800)");
+  EXPECT_EQ(run.answers[15], "ok 0.5625");
+  EXPECT_EQ(run.answers[16], "ok 0.5") << "a 9:16 screen has the scene's own scaling back";
+
+  std::string error;
+  const auto tabletImage = engine::desktop::ReadPng(tablet.string(), error);
+  ASSERT_TRUE(tabletImage.has_value()) << error;
+  EXPECT_EQ(tabletImage->width, 600);
+  EXPECT_EQ(tabletImage->height, 800);
+  EXPECT_GT(DistinctColours(*tabletImage), 20u) << "the menu drawn at its new size";
+  EXPECT_LT(BlackColumns(*tabletImage), 5u) << "no bars while the window is upright";
+  const auto landscapeImage = engine::desktop::ReadPng(landscape.string(), error);
+  ASSERT_TRUE(landscapeImage.has_value()) << error;
+  EXPECT_EQ(landscapeImage->width, 600) << "the game's area, without the bars";
+  EXPECT_EQ(landscapeImage->height, 800);
+}
+
 }  // namespace

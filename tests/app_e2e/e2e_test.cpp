@@ -144,19 +144,34 @@ int CountChanged(const engine::ImageData& a, const engine::ImageData& b) {
 constexpr Colour kCream{1.f, 0.97f, 0.9f};  // the match's big words
 
 TEST_F(DesktopGame, AfterPlayTheTransitionMovesAndNamesTheMapThenTheCountdownRuns) {
+  // A first match: the countdown comes once the hint (read at once by --auto-start) is gone.
+  // Its big words grow and shrink with each count, so three shots a little apart make sure
+  // one of them catches a word at its size, however the machine paces the frames.
   ASSERT_EQ(Run("--auto-start --screenshot 1.8:" + (dir_ / "curtain1.png").string() +
                 " --screenshot 2.2:" + (dir_ / "curtain2.png").string() +
-                " --screenshot 3.7:" + (dir_ / "ready.png").string()),
+                " --screenshot 4.4:" + (dir_ / "ready1.png").string() +
+                " --screenshot 5:" + (dir_ / "ready2.png").string() +
+                " --screenshot 5.6:" + (dir_ / "ready3.png").string()),
             0);
   const engine::ImageData first = Load("curtain1.png");
   const engine::ImageData second = Load("curtain2.png");
-  const engine::ImageData ready = Load("ready.png");
-  ASSERT_TRUE(first.Valid() && second.Valid() && ready.Valid());
+  ASSERT_TRUE(first.Valid() && second.Valid());
   const int pixels = first.width * first.height;
   EXPECT_GT(CountChanged(first, second), 200) << "something moves on the curtain";
   EXPECT_GT(CountNear(second, kCream, 0.06f), pixels / 400) << "the map's name and a hint";
-  EXPECT_GT(CountNear(ready, kCream, 0.06f), pixels / 100) << "the countdown's big words";
-  EXPECT_GT(CountGrass(ready), pixels / 20) << "the arena behind the countdown";
+  int mostWords = 0;
+  std::vector<engine::ImageData> readies;
+  for (const char* shot : {"ready1.png", "ready2.png", "ready3.png"}) {
+    readies.push_back(Load(shot));
+    const engine::ImageData& ready = readies.back();
+    ASSERT_TRUE(ready.Valid()) << shot;
+    EXPECT_GT(CountGrass(ready), pixels / 20) << shot << ": the arena behind the countdown";
+    mostWords = std::max(mostWords, CountNear(ready, kCream, 0.06f));
+  }
+  // "READY?" and the counts are thin letters: a few hundredths of the screen between them.
+  EXPECT_GT(mostWords, pixels / 300) << "the countdown's big words";
+  EXPECT_GT(CountChanged(readies.front(), readies.back()), pixels / 400)
+      << "the picture moves on as the count runs";
 }
 
 // Pixels that differ between two shots within the rectangle of fractions [x0, x1) x [y0, y1),
@@ -183,7 +198,10 @@ TEST_F(DesktopGame, TheResultScreenShowsThePlaceAndTheMenuAfterwardsTheReward) {
       "wait 2\n"
       "screenshot " + shots + "/before.png\n"
       "click /MainMenuCanvas/StartButton\n"
-      "wait 8\n"
+      "wait 3\n"
+      // The first match's hint, read and closed.
+      "click /NewbiePanel/Dialog/GotItButton\n"
+      "wait 5\n"
       // The last cat in: first place.
       "call /GameManager GameManager EndMatch true\n"
       "wait 5\n"
@@ -194,10 +212,10 @@ TEST_F(DesktopGame, TheResultScreenShowsThePlaceAndTheMenuAfterwardsTheReward) {
       "text /MainMenuCanvas/CoinCounter/Amount\n"
       "screenshot " + shots + "/after.png\n"
       "quit\n");
-  ASSERT_EQ(answers.size(), 13u);
+  ASSERT_EQ(answers.size(), 15u);
   for (const std::string& answer : answers) EXPECT_EQ(answer.rfind("ok", 0), 0u) << answer;
-  EXPECT_EQ(answers[9], "ok MAINMENU");
-  EXPECT_NE(answers[10], "ok 0") << "the reward was paid";
+  EXPECT_EQ(answers[11], "ok MAINMENU");
+  EXPECT_NE(answers[12], "ok 0") << "the reward was paid";
 
   const engine::ImageData result = Load("result.png");
   ASSERT_TRUE(result.Valid());
@@ -273,6 +291,12 @@ int CountIn(const engine::ImageData& image, float x0, float x1, float y0, float 
       if (pick(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2])) ++count;
     }
   return count;
+}
+
+// Cream dialogs in the middle of the screen, as the prompts show them.
+int CreamIn(const engine::ImageData& image, float y0, float y1) {
+  return CountIn(image, 0.f, 1.f, y0, y1,
+                 [](int r, int g, int b) { return r > 235 && g > 225 && b > 200 && b < 245; });
 }
 
 bool Near(int r, int g, int b, Colour c, float tolerance) {
@@ -374,6 +398,8 @@ class DesktopTour : public ::testing::Test {
         add("wait 1.2");
       }
       add("set /GameManager GameManager mapProgress " + std::to_string(map));
+      // A returning player's opening: no first-match hint over the arena.
+      add("set /GameManager GameManager matchPlayed 1");
       add("click /MainMenuCanvas/StartButton");
       add("wait 2.6");
       ask("map " + std::to_string(map), "get /GameManager GameManager chosenMapIndex");
@@ -483,6 +509,53 @@ TEST_F(DesktopTour, EveryMapOpensOnItsArenaWithThePlayersCatInView) {
       EXPECT_GT(CountChanged(intros[static_cast<std::size_t>(a)], intros[static_cast<std::size_t>(b)]),
                 intros[0].width * intros[0].height / 20)
           << "maps " << a << " and " << b << " look alike";
+}
+
+TEST_F(DesktopGame, TheQuitPromptRatePromptNoticeAndFirstMatchHintShowOverTheGame) {
+  const std::string shots = dir_.string();
+  const std::vector<std::string> answers = Drive(
+      "wait 2\n"
+      "screenshot " + shots + "/menu.png\n"
+      "key Escape\n"
+      "wait 0.6\n"
+      "screenshot " + shots + "/quit.png\n"
+      "click /QuitGamePanel/Dialog/NoButton\n"
+      "wait 1\n"
+      "call /GameManager GameManager ToggleRateUsUi true\n"
+      "wait 0.6\n"
+      "screenshot " + shots + "/rate.png\n"
+      "click /RateUsPanel/Dialog/LaterButton\n"
+      "wait 1\n"
+      "call /GameManager GameManager AddNotification true \"New map!\" \"Mossy Rock\" none\n"
+      "wait 0.5\n"
+      "screenshot " + shots + "/notice.png\n"
+      "wait 2.5\n"
+      "click /MainMenuCanvas/StartButton\n"
+      "wait 3\n"
+      "get /GameManager GameManager matchStarted\n"
+      "screenshot " + shots + "/hint.png\n"
+      "click /NewbiePanel/Dialog/GotItButton\n"
+      "wait 5\n"
+      "get /GameManager GameManager matchStarted\n"
+      "quit\n");
+  ASSERT_EQ(answers.size(), 24u);
+  for (const std::string& answer : answers) EXPECT_EQ(answer.rfind("ok", 0), 0u) << answer;
+  EXPECT_EQ(answers[18], "ok false") << "the set-up waits on the hint";
+  EXPECT_EQ(answers[22], "ok true") << "and goes on once it is closed";
+
+  const engine::ImageData menu = Load("menu.png");
+  ASSERT_TRUE(menu.Valid());
+  const int pixels = menu.width * menu.height;
+  for (const char* shot : {"quit.png", "rate.png", "hint.png"}) {
+    const engine::ImageData prompt = Load(shot);
+    ASSERT_TRUE(prompt.Valid()) << shot;
+    EXPECT_GT(CreamIn(prompt, 0.35f, 0.65f), pixels / 40) << shot << ": a dialog in the middle";
+    EXPECT_GT(DifferingIn(menu, prompt, 0.f, 1.f, 0.f, 0.2f), pixels / 20) << shot << ": the dim over the rest";
+  }
+  const engine::ImageData notice = Load("notice.png");
+  ASSERT_TRUE(notice.Valid());
+  // The banner pops in near the top; the menu below it stays as it was.
+  EXPECT_GT(DifferingIn(menu, notice, 0.2f, 0.8f, 0.12f, 0.3f), pixels / 60) << "the notice banner";
 }
 
 }  // namespace

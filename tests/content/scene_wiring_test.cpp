@@ -66,7 +66,6 @@ std::set<std::string> EmptyReferencesOf(engine::Component& component,
 // The panels the shipped scene does not have yet, named so the gap shows here and nowhere
 // else. The test fails as soon as the scene supplies one of them, so the list never outlives it.
 const std::set<std::string> kNotInTheShippedSceneYet = {
-    "adGrowthButton",       // the main menu's growth boost, which the clean-up shows
     "interstitialAdPanel",  // a between-match panel: the clean-up hides it, nothing shows it
 };
 
@@ -120,7 +119,7 @@ TEST_F(ShippedMainScene, HandsTheGameManagerEveryObjectAndPanel) {
     leftToTheGame.insert("mapsAvailable[" + std::to_string(i) + "].platform");
   const std::set<std::string> missing = EmptyReferencesOf(Only<GameManager>(), leftToTheGame);
   ExpectOnlyTheKnownGaps(missing);
-  for (const char* gap : {"adGrowthButton", "interstitialAdPanel"})
+  for (const char* gap : {"interstitialAdPanel"})
     EXPECT_TRUE(missing.contains(gap)) << gap << " is handed over now: take it off the gaps";
 }
 
@@ -148,8 +147,7 @@ TEST_F(ShippedMainScene, HandsTheShopEveryPageObjectAndTheItemsOfTheCoinPage) {
 TEST_F(ShippedMainScene, HandsTheDailyMissionsTheirPanelPrizeBoxAndDailyButton) {
   const DailyMissionManager& dm = Only<DailyMissionManager>();
   const std::set<std::string> missing = EmptyReferencesOf(Only<DailyMissionManager>(), {});
-  // The refresh control comes with the no-adverts warning it opens.
-  EXPECT_EQ(missing, std::set<std::string>{"refreshMissionCompleteButton"});
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   EXPECT_GE(dm.allDailyMission.size(), 5u) << "entry 4 is a first start's mission";
   EXPECT_EQ(dm.prizeBoxAnimName.size(), 4u);
   EXPECT_EQ(dm.openDailyUIAnimName.size(), 2u);

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
@@ -50,6 +51,7 @@ class Journey : public RoadHomeTest {
   Paid PlayOneMatch() {
     EXPECT_TRUE(StartMatch());
     if (gm().mainCharacterBonklingRef) playedWith = gm().mainCharacterBonklingRef->id;
+    if (metFirstMatchHint) hintMetAtMatch.push_back(gm().matchPlayed + 1);
     EXPECT_TRUE(RunUntil([&] { return gm().matchEnded; }, 240.0)) << "no decision";
     GameManager& g = gm();
 
@@ -92,9 +94,18 @@ class Journey : public RoadHomeTest {
     EXPECT_TRUE(countedBetween) << "the coins were added without a count-up";
     RunFor(0.5);
     EXPECT_EQ(g.coinAmountText->text, std::to_string(g.coin));
-    EXPECT_TRUE(g.currentScene == "MAINMENU" || g.currentScene == "LEVEL") << g.currentScene;
+    EXPECT_TRUE(g.currentScene == "MAINMENU" || g.currentScene == "LEVEL" || g.currentScene == "RATE")
+        << g.currentScene;
     if (g.currentScene == "LEVEL") {
       EXPECT_EQ(Run("click /LevelUpPanel/CloseButton"), "ok");
+      RunFor(0.1);
+    }
+    // After a listed match the game asks for a rating; this player answers "later".
+    if (g.currentScene == "RATE") {
+      rateOfferedAtMatch.push_back(g.matchPlayed);
+      EXPECT_EQ(Run("click /RateUsPanel/Dialog/LaterButton"), "ok");
+      RunFor(0.5);
+      EXPECT_EQ(g.currentScene, "MAINMENU");
     }
     RunFor(0.5);
     return {row.coinAmount, static_cast<int>(std::trunc(row.expAmount))};
@@ -132,6 +143,8 @@ class Journey : public RoadHomeTest {
     ASSERT_TRUE(RunUntil([&] { return !shop().isScreenTouched; }, 3.0)) << "the release settles";
     EXPECT_EQ(shop().currentCatIndex, before + 1);
   }
+  std::vector<int> hintMetAtMatch;      // the matches that opened with the first-match hint
+  std::vector<int> rateOfferedAtMatch;  // the matches after which the rate prompt came
 };
 
 TEST_F(Journey, MatchAfterMatchTheRecordGrowsARestartKeepsItAndTheCoinsBuyACatThatStaysThePlayers) {
@@ -150,6 +163,11 @@ TEST_F(Journey, MatchAfterMatchTheRecordGrowsARestartKeepsItAndTheCoinsBuyACatTh
   EXPECT_FLOAT_EQ(record.exp, static_cast<float>(first.experience + second.experience +
                                                   third.experience));
   EXPECT_EQ(record.totalDaysPlayed, 1);
+  EXPECT_EQ(hintMetAtMatch, std::vector<int>{1}) << "only the first match ever shows the hint";
+  ASSERT_FALSE(gm().matchPlayedToShowRateApp.empty());
+  EXPECT_EQ(gm().matchPlayedToShowRateApp.front(), 3) << "the shipped list starts at the third match";
+  EXPECT_EQ(rateOfferedAtMatch, std::vector<int>{3});
+  EXPECT_EQ(record.rated, 0) << "later is not a no";
   const std::string coins = gm().coinAmountText->text;
   const std::string experience = gm().expAmountText->text;
   const std::string rank = gm().rankNameText->text;

@@ -95,10 +95,12 @@ TEST_P(KilledOnTheWayHome, EveryRestartReadsTheLastCompletedSaveAndReachesTheMai
   const fs::path data = dir / "data";
   const fs::path script = dir / "script.txt";
 
-  // The start of every run checks the restart after the last kill; then a match is decided,
+  // The start of every run checks the restart after the last kill; then a match is decided
+  // (the first match ever has its hint read first; later ones answer that it is not there),
   // its result screen left, and the record read all along the clean-up and the count-ups.
   std::vector<std::string> lines = {"wait 1", "get /GameManager GameManager currentScene",
-                                    kRecordCommand, "click /MainMenuCanvas/StartButton", "wait 7",
+                                    kRecordCommand, "click /MainMenuCanvas/StartButton", "wait 3",
+                                    "click /NewbiePanel/Dialog/GotItButton", "wait 4",
                                     "call /GameManager GameManager EndMatch true"};
   const std::size_t decided = lines.size();
   for (int i = 0; i < 24; ++i) lines.insert(lines.end(), {"wait 0.2", kRecordCommand});

@@ -14,6 +14,7 @@ struct RecordFields {
   int totalGamesWon = 0;
   int totalDaysPlayed = 0;
   int matchPlayed = 0;
+  int rated = 0;
   int mapProgress = 0;
   int grandPrixCompletedCount = 0;
 };
@@ -31,6 +32,7 @@ inline std::optional<RecordFields> ReadRecord(const std::string& text) {
   r.totalGamesWon = engine::text::ParseInt(pieces[4]);
   r.totalDaysPlayed = engine::text::ParseInt(pieces[6]);
   r.matchPlayed = engine::text::ParseInt(pieces[10]);
+  r.rated = engine::text::ParseInt(pieces[11]);
   r.mapProgress = engine::text::ParseInt(pieces[12]);
   r.grandPrixCompletedCount = engine::text::ParseInt(pieces[13]);
   return r;

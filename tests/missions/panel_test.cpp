@@ -31,6 +31,7 @@ struct PanelCase {
   bool incompleteMark, completedMark, overlay, glow, alert;
   std::size_t boxState, buttonState;
   bool boxOpens;
+  bool refresh;  // the control for another mission
 };
 
 class PanelStates : public MissionFixture, public ::testing::WithParamInterface<PanelCase> {};
@@ -53,6 +54,7 @@ TEST_P(PanelStates, ShowWhatTheMissionHasReached) {
   EXPECT_EQ(dm->prizeBoxAnim->currentState(), dm->prizeBoxAnimName[c.boxState]);
   EXPECT_EQ(dm->openDailyUIButtonAnim->currentState(), dm->openDailyUIAnimName[c.buttonState]);
   EXPECT_EQ(dm->openRewardButton->IsInteractable() && Shown(dm->openRewardButton), c.boxOpens);
+  EXPECT_EQ(Shown(dm->refreshMissionCompleteButton), c.refresh);
 
   dm->CloseDailyMissionUI();
   EXPECT_EQ(Shown(dm->alertGO), c.alert);
@@ -63,10 +65,10 @@ TEST_P(PanelStates, ShowWhatTheMissionHasReached) {
 INSTANTIATE_TEST_SUITE_P(
     Mission, PanelStates,
     ::testing::Values(
-        //         name            prog paid incompl compl  overlay glow  alert box button opens
-        PanelCase{"InProgress", 1, 0, true, false, false, true, false, 0, 0, false},
-        PanelCase{"CompleteWithThePrizeWaiting", 3, 0, false, true, false, true, true, 2, 0, true},
-        PanelCase{"CompleteAndPaid", 3, 1, false, true, true, false, false, 3, 1, false}),
+        //         name            prog paid incompl compl  overlay glow  alert box button opens refresh
+        PanelCase{"InProgress", 1, 0, true, false, false, true, false, 0, 0, false, false},
+        PanelCase{"CompleteWithThePrizeWaiting", 3, 0, false, true, false, true, true, 2, 0, true, false},
+        PanelCase{"CompleteAndPaid", 3, 1, false, true, true, false, false, 3, 1, false, true}),
     testsupport::CaseName());
 
 TEST_F(MissionFixture, OpeningThePanelIsTheDailySceneStateAndClosingItTheMainMenu) {

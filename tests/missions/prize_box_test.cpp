@@ -50,4 +50,22 @@ TEST_F(PrizeBox, OpensWithItsSoundsWhileTheMusicRests) {
   EXPECT_EQ(gm().currentScene, "DAILY");
 }
 
+TEST_F(PrizeBox, OncePaidItOffersAnotherMissionOnlyThroughTheNoAdvertsWarning) {
+  ASSERT_TRUE(RunUntil([&] { return GameManager::instance && gm().currentScene == "MAINMENU"; }, 10.0));
+  DailyMissionManager& dm = *DailyMissionManager::instance;
+  const std::string mission = dm.GetTodayMission()->missionId;
+  dm.UpdateTodayMission(dm.GetTodayMission()->maxProgress);
+  ASSERT_EQ(Run("click /MainMenuCanvas/DailyButton"), "ok");
+  ASSERT_EQ(Run("click /DailyMissionCanvas/DailyMissionUI/Dialog/Prize/PrizeBox"), "ok");
+  ASSERT_TRUE(RunUntil([&] { return dm.closeDailyButtonContainer->activeInHierarchy(); }, 4.0));
+  ASSERT_EQ(Run("click /DailyMissionCanvas/DailyMissionRewardUI/CloseContainer/CloseButton"), "ok");
+
+  ASSERT_TRUE(dm.refreshMissionCompleteButton->gameObject().activeInHierarchy());
+  ASSERT_EQ(Run("click /DailyMissionCanvas/DailyMissionUI/Dialog/Prize/RefreshButton"), "ok");
+  Frame();
+  EXPECT_TRUE(gm().noAdsWarningPanel->activeInHierarchy());
+  EXPECT_EQ(dm.GetTodayMission()->missionId, mission);
+  EXPECT_EQ(dm.rewardCollected, 1) << "the paid mission stays";
+}
+
 }  // namespace

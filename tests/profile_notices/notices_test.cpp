@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio/audio_fixture.h"
 #include "content/procedural/sprites.h"
 #include "support/game_fixture.h"
 #include "support/roster_scene.h"
@@ -11,8 +12,21 @@ class Notices : public testsupport::GameFixture {
   testsupport::RosterScene built = testsupport::BuildRosterScene(scene());
   GameManager& gm = *built.gameManager;
 
+  AudioManager& audio = content::BuildAudioManager(scene(), NoticeSound(),
+                                                   {.withSounds = false, .menuCanvas = &scene().CreateGameObject("Menu")});
+
   Notices() { runner().Step(); }
   bool Shown(std::size_t i) { return gm.notificationObjPool.at(i)->gameObject().activeSelf(); }
+  std::size_t NoticeSounds() const {
+    std::size_t n = 0;
+    for (const auto& shot : audio.sfxPlayer->pendingOneShots) n += shot.clip->name == "notice";
+    return n;
+  }
+  static content::AudioContent NoticeSound() {
+    content::AudioContent sounds = testsupport::TestAudioContent();
+    sounds.clips["notiSFX"] = "notice";
+    return sounds;
+  }
 };
 
 TEST_F(Notices, AnInstantNoticeIsShownAtOnceWithItsInfoInGreenAndItsPicture) {
@@ -26,6 +40,15 @@ TEST_F(Notices, AnInstantNoticeIsShownAtOnceWithItsInfoInGreenAndItsPicture) {
   EXPECT_EQ(banner.notiText->text, "Saffron\n<color=green>解锁</color>");
   EXPECT_EQ(banner.notiImage->sprite, picture);
   EXPECT_TRUE(gm.standByNotification.empty());
+}
+
+TEST_F(Notices, AnInstantNoticePlaysTheNoticeSoundAndAQueuedOneOnlyInItsTurn) {
+  gm.AddNotification(true, "now", "", nullptr);
+  EXPECT_EQ(NoticeSounds(), 1u);
+  gm.AddNotification(false, "later", "", nullptr);
+  EXPECT_EQ(NoticeSounds(), 1u) << "a queued notice is silent until the result screen";
+  gm.StartSequence(gm.ShowStandbyNotification());
+  EXPECT_EQ(NoticeSounds(), 2u);
 }
 
 TEST_F(Notices, AFreeBannerIsReusedAndABusyOneMakesThePoolGrow) {
@@ -51,6 +74,7 @@ TEST_F(Notices, QueuedBannersShowOneAfterAnotherTwoAndAHalfSecondsApart) {
   gm.StartSequence(gm.ShowStandbyNotification());
   EXPECT_TRUE(Shown(0));
   EXPECT_FALSE(Shown(1));
+  EXPECT_EQ(NoticeSounds(), 1u);
   EXPECT_EQ(gm.standByNotification.size(), 3u) << "a banner leaves the queue after its turn";
 
   runner().RunFor(2.45);
@@ -59,6 +83,7 @@ TEST_F(Notices, QueuedBannersShowOneAfterAnotherTwoAndAHalfSecondsApart) {
   runner().RunFor(0.1);
   EXPECT_TRUE(Shown(1));
   EXPECT_EQ(gm.standByNotification.size(), 2u);
+  EXPECT_EQ(NoticeSounds(), 2u) << "each banner sounds as it shows";
 
   gm.AddNotification(false, "fourth", "", nullptr);  // raised while the queue is shown
   EXPECT_EQ(gm.notificationObjPool.size(), 3u) << "the first banner is free again and reused";

@@ -71,6 +71,9 @@ TEST_P(Payment, PaysThePlacesRowAndTheDoublingOnce) {
 INSTANTIATE_TEST_SUITE_P(Rewards, Payment, ::testing::ValuesIn(kPayments), testsupport::CaseName());
 
 TEST_F(RoadHomeTest, AResultScreenLeftUnpaidPaysNothingLater) {
+  // A returning player: no first-match hint. Left without its clean-up, the first match's
+  // cats drive on into the next set-up, so its timing must not move.
+  ASSERT_EQ(Run("set /GameManager GameManager matchPlayed 1"), "ok");
   ASSERT_TRUE(StartMatch());
   ASSERT_TRUE(DecideAndShowResult(true));
   const int coinBefore = gm().coin;

@@ -5,8 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/text.h"
+#include "profile/notification_object.h"
 #include "support/road_home.h"
 #include "support/table_cases.h"
 
@@ -141,6 +143,41 @@ TEST_F(RoadHomeTest, TheNextMatchStartsWithoutTheLastResultScreen) {
   EXPECT_FALSE(g.quitMatchButton->gameObject().activeSelf());
   EXPECT_FALSE(g.resultShown);
   EXPECT_FALSE(g.doubleRewardAdWatched);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoadHomeTest, NoticesRaisedInAMatchShowOnTheResultScreenTwoAndAHalfSecondsApart) {
+  ASSERT_TRUE(StartMatch());
+  GameManager& g = gm();
+  for (const char* header : {"Saffron", "Biscuit", "New map!"}) g.AddNotification(false, header, "解锁", nullptr);
+  ASSERT_EQ(g.standByNotification.size(), 3u);
+  std::vector<const NotificationObject*> banners;
+  for (const auto& banner : g.standByNotification) banners.push_back(banner.get());
+  RunFor(1.0);
+  for (const NotificationObject* banner : banners)
+    EXPECT_FALSE(banner->gameObject().activeSelf()) << "queued banners wait for the result screen";
+
+  EliminatePlayerFirst(-1);
+  const double decided = Now();
+  g.EndMatch(false);
+  std::vector<double> shownAt(banners.size(), -1.0);
+  double emptiedAt = -1.0;
+  for (int frame = 0; frame < 60 * 10 && emptiedAt < 0.0; ++frame) {
+    for (std::size_t i = 0; i < banners.size(); ++i)
+      if (shownAt[i] < 0.0 && banners[i]->gameObject().activeSelf()) shownAt[i] = Now() - decided;
+    if (g.standByNotification.empty()) emptiedAt = Now() - decided;
+    Frame();
+  }
+  // A defeat without a hitter: the backdrop at 1 s, the queue a quarter of a second later.
+  constexpr double kTolerance = 1.5 / 60.0;
+  EXPECT_NEAR(shownAt[0], 1.25, kTolerance);
+  EXPECT_NEAR(shownAt[1], 3.75, kTolerance);
+  EXPECT_NEAR(shownAt[2], 6.25, kTolerance);
+  EXPECT_NEAR(emptiedAt, 8.75, kTolerance) << "each leaves the queue after its turn";
+  EXPECT_EQ(banners[2]->notiText->text, "New map!\n<color=green>解锁</color>");
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ void ExpectFade(const SoundLog::Fade* fade, double startsAt, double seconds, dou
 TEST_F(RoadSounds, TheCountdownTicksThreeTimesAndSoundsTheStartAsTheCatsAreReleased) {
   ASSERT_TRUE(RunUntil([&] { return GameManager::instance && gm().currentScene == "MAINMENU"; }, 10.0));
   RunFor(0.5);
+  // A returning player's match: the first one waits on its hint panel before the countdown.
+  gm().matchPlayed = 1;
   log.Clear();
   ASSERT_EQ(Run("click /MainMenuCanvas/StartButton"), "ok");
   ASSERT_TRUE(RunUntil([&] { return gm().matchStarted; }, 30.0));

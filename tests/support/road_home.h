@@ -44,8 +44,22 @@ class RoadHomeTest : public drivetest::DriveTest {
     if (!RunUntil([&] { return GameManager::instance && gm().currentScene == "MAINMENU"; }, 10.0))
       return false;
     if (Run("click /MainMenuCanvas/StartButton") != "ok") return false;
-    return RunUntil([&] { return gm().matchStarted; }, 30.0);
+    // A first match waits on its hint panel: the player reads it and presses its button.
+    metFirstMatchHint = false;
+    return RunUntil(
+        [&] {
+          const engine::GameObject* hint = gm().newbiePanel.get();
+          if (!metFirstMatchHint && hint && hint->activeInHierarchy()) {
+            metFirstMatchHint = true;
+            if (Run("click /NewbiePanel/Dialog/GotItButton") != "ok") return true;
+          }
+          return gm().matchStarted;
+        },
+        30.0) &&
+           gm().matchStarted;
   }
+  // The last StartMatch met the first-match hint (and closed it).
+  bool metFirstMatchHint = false;
 
   // The player's cat out first: every bot survives and the player finishes last.
   void EliminatePlayerFirst(int lastHitBy) {

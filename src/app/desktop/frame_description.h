@@ -211,6 +211,10 @@ struct FrameDescription {
   std::vector<UiElement> ui;
   // Clears the screen before any view draws, so a frame with no screen view is not garbage.
   glm::vec4 screenClearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  // Where in the window the frame goes, in drawable pixels from the top left: the frame is
+  // drawn at `areaSize` and the rest of the window is black. A zero size fills the window.
+  glm::ivec2 areaOrigin{0};
+  glm::ivec2 areaSize{0};
 };
 
 }  // namespace engine::desktop

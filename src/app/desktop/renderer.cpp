@@ -176,7 +176,10 @@ void Renderer::Draw(const FrameDescription& frame) {
   Impl& impl = *impl_;
   impl.resources.drawCalls = 0;
   impl.resources.glyphs.BeginFrame();
-  const glm::ivec2 drawable = glm::max(impl.window->DrawableSize(), glm::ivec2(1));
+  const glm::ivec2 window = glm::max(impl.window->DrawableSize(), glm::ivec2(1));
+  const bool inArea = frame.areaSize.x > 0 && frame.areaSize.y > 0;
+  const glm::ivec2 drawable = inArea ? glm::min(frame.areaSize, window) : window;
+  const glm::ivec2 origin = inArea ? glm::clamp(frame.areaOrigin, glm::ivec2(0), window - drawable) : glm::ivec2(0);
   if (impl.samples > 1 && !impl.screen.Ensure(drawable, impl.samples, true)) {
     // Some drivers refuse multisampling at some sizes; fall back to none.
     impl.samples = 0;
@@ -225,8 +228,17 @@ void Renderer::Draw(const FrameDescription& frame) {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.resolved.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  if (drawable != window) {
+    // The bars beside (or above and below) the game's area.
+    glViewport(0, 0, window.x, window.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // GL counts rows from the bottom.
+  const int x0 = origin.x;
+  const int y0 = window.y - origin.y - drawable.y;
+  glBlitFramebuffer(0, 0, drawable.x, drawable.y, x0, y0, x0 + drawable.x, y0 + drawable.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   impl.resources.meshes.ReleaseUnreferenced();

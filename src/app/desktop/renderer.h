@@ -55,7 +55,8 @@ class Renderer {
 
   void Draw(const FrameDescription& frame);
 
-  // The last frame drawn as an opaque RGBA image, rows top to bottom.
+  // The last frame drawn as an opaque RGBA image, rows top to bottom: the frame's own area,
+  // without the bars around it.
   ImageData ReadScreen() const;
   // Writes ReadScreen() as a PNG. False and a message when there is no frame yet or the file
   // cannot be written.

@@ -408,4 +408,8 @@ void Window::SetTitle(const std::string& title) {
   SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(impl_->window, width, height);
+}
+
 }  // namespace engine::desktop

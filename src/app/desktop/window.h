@@ -90,6 +90,9 @@ class Window {
   // has the focus.
   void SetTextInput(bool enabled);
   void SetTitle(const std::string& title);
+  // Asks for a new size in window points, as a player dragging its border would; the
+  // kResized event follows once the window has it.
+  void SetSize(int width, int height);
 
  private:
   Window();

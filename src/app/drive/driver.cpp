@@ -55,6 +55,7 @@ std::string OneLine(std::string answer) {
 }  // namespace
 
 void Driver::State::StartGame() {
+  engine::Application::ClearQuitRequest();
   OpenSession(options.session);
   LoadMainScene(host->StartScene());
 }
@@ -67,12 +68,20 @@ void Driver::State::EndGame() {
   engine::Application::RaisePause(false);
 }
 
+bool Driver::State::GameEnded() const {
+  return host->closeRequested() || engine::Application::quitRequested();
+}
+
+std::string Driver::State::EndReason() const {
+  return engine::Application::quitRequested() ? "the game has quit" : "the window was closed";
+}
+
 bool Driver::State::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {
-    if (host->closeRequested()) return false;
+    if (GameEnded()) return false;
     host->RunFrame();
   }
-  return !host->closeRequested();
+  return !GameEnded();
 }
 
 Driver::Driver(DriverOptions options) : Driver(std::move(options), MakeHeadlessHost()) {}
@@ -109,7 +118,7 @@ void Driver::Idle() {
 }
 
 bool Driver::finished() const {
-  return state_->finished || state_->host->closeRequested();
+  return state_->finished || state_->GameEnded();
 }
 
 engine::Scene& Driver::scene() {

@@ -14,7 +14,6 @@ namespace app::drive {
 
 namespace {
 
-constexpr const char* kWindowClosed = "the window was closed";
 // Fingers a script may hold at once: ids 0 (the pointer, the mouse's too) to 9.
 constexpr int kMaxFingerId = 9;
 
@@ -22,7 +21,7 @@ std::string Frames(Driver::State& s, const Command& c) {
   const std::optional<int> count = ParseInt(c[1]);
   if (!count || *count < 0 || *count > kMaxFrames)
     return Error("frames wants a count from 0 to " + std::to_string(kMaxFrames));
-  return s.RunFrames(*count) ? Ok() : Error(kWindowClosed);
+  return s.RunFrames(*count) ? Ok() : Error(s.EndReason());
 }
 
 std::string Wait(Driver::State& s, const Command& c) {
@@ -40,7 +39,7 @@ std::string Wait(Driver::State& s, const Command& c) {
       return Error("game time stands still (timeScale 0); use frames N");
     if (frames++ >= kMaxFrames)
       return Error("game time runs too slowly to wait that long; use frames N");
-    if (!s.RunFrames(1)) return Error(kWindowClosed);
+    if (!s.RunFrames(1)) return Error(s.EndReason());
   }
   return Ok();
 }
@@ -80,9 +79,9 @@ std::string Click(Driver::State& s, const Command& c) {
     if (!IsSelfOrBelow(*top, *element)) return Error(c[1] + " is covered by " + PathOf(*top));
   }
   QueuePress(centre);
-  if (!s.RunFrames(1)) return Error(kWindowClosed);
+  if (!s.RunFrames(1)) return Error(s.EndReason());
   QueueRelease(centre);
-  return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
+  return s.RunFrames(1) ? Ok() : Error(s.EndReason());
 }
 
 // The finger a press, drag or release names after its other words: 0 when it names none.
@@ -112,7 +111,7 @@ std::string Press(Driver::State& s, const Command& c) {
   if (!ElementCentre(s, c[1], &centre, &error)) return Error(error);
   s.fingers[finger] = {centre, centre};
   QueuePress(centre, finger);
-  return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
+  return s.RunFrames(1) ? Ok() : Error(s.EndReason());
 }
 
 std::string Drag(Driver::State& s, const Command& c) {
@@ -129,7 +128,7 @@ std::string Drag(Driver::State& s, const Command& c) {
   if (!dx || !dy) return Error("drag wants two numbers of pixels: DX DY (y up)");
   held->second.position = held->second.pressPoint + engine::Vector2(*dx, *dy);
   QueueDrag(held->second.position, finger);
-  return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
+  return s.RunFrames(1) ? Ok() : Error(s.EndReason());
 }
 
 std::string Release(Driver::State& s, const Command& c) {
@@ -143,7 +142,7 @@ std::string Release(Driver::State& s, const Command& c) {
   const engine::Vector2 position = held->second.position;
   s.fingers.erase(held);
   QueueRelease(position, finger);
-  return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
+  return s.RunFrames(1) ? Ok() : Error(s.EndReason());
 }
 
 bool IsKeyName(const std::string& name) {
@@ -156,7 +155,7 @@ bool IsKeyName(const std::string& name) {
 std::string KeyEvent(Driver::State& s, const Command& c, bool down) {
   if (!IsKeyName(c[1])) return Error("a key name is letters and digits: Escape, Return, A, 1...");
   engine::Input::QueueKey(c[1], down);
-  return s.RunFrames(1) ? Ok() : Error(kWindowClosed);
+  return s.RunFrames(1) ? Ok() : Error(s.EndReason());
 }
 
 std::string Key(Driver::State& s, const Command& c) {
@@ -180,6 +179,21 @@ std::string Screenshot(Driver::State& s, const Command& c) {
   return s.host->Screenshot(*path, &error) ? Ok() : Error(error);
 }
 
+// A window size a desktop could give, in window points.
+constexpr int kLargestWindowSide = 8192;
+
+std::string Resize(Driver::State& s, const Command& c) {
+  const std::optional<int> width = ParseInt(c[1]);
+  const std::optional<int> height = ParseInt(c[2]);
+  if (!width || !height || *width < 1 || *height < 1 || *width > kLargestWindowSide ||
+      *height > kLargestWindowSide)
+    return Error("resize wants a width and a height from 1 to " + std::to_string(kLargestWindowSide));
+  std::string error;
+  if (!s.host->Resize(*width, *height, &error)) return Error(error);
+  // The game fits itself to the new shape in its next frame.
+  return s.RunFrames(1) ? Ok() : Error(s.EndReason());
+}
+
 std::string GameTime(Driver::State&, const Command&) {
   return Ok(FormatDouble(engine::Time::time()) + " " + std::to_string(engine::Time::frameCount()));
 }
@@ -199,6 +213,7 @@ void AddFrameCommands(std::vector<CommandSpec>& commands) {
                                       {"keydown", "keydown NAME", 1, 1, KeyDown},
                                       {"keyup", "keyup NAME", 1, 1, KeyUp},
                                       {"screenshot", "screenshot FILE", 1, -1, Screenshot},
+                                      {"resize", "resize WIDTH HEIGHT", 2, 2, Resize},
                                   });
 }
 

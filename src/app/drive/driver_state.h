@@ -44,8 +44,12 @@ struct Driver::State {
   // Quits it: the scene goes, the saved data is closed.
   void EndGame();
   engine::Scene& scene() { return *host->scene(); }
-  // Runs frames; stops early (false) once the window was closed.
+  // Runs frames; stops early (false) once the window was closed or the game quit.
   bool RunFrames(int count);
+  // The window was closed, or the player confirmed leaving on the quit prompt.
+  bool GameEnded() const;
+  // Why no more frames run, for the answer to the command that met it.
+  std::string EndReason() const;
 };
 
 struct Command {

@@ -29,6 +29,14 @@ class GameHost {
   virtual void Idle() {}
   // The player closed the window.
   virtual bool closeRequested() const { return false; }
+  // Gives the window a new size in window points, as a player dragging its border would;
+  // false and why when the host has no window or the window does not take it.
+  virtual bool Resize(int width, int height, std::string* error) {
+    (void)width;
+    (void)height;
+    *error = "only the window (--window) can be resized";
+    return false;
+  }
 };
 
 std::unique_ptr<GameHost> MakeHeadlessHost();

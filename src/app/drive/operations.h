@@ -18,6 +18,8 @@
 
 #include "app/drive/scene_paths.h"
 #include "app/drive/text_forms.h"
+#include "platform/core/named_assets.h"
+#include "platform/render/image_data.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/sequence.h"
@@ -94,6 +96,7 @@ inline const char* ArgumentKind(int*) { return "int"; }
 inline const char* ArgumentKind(float*) { return "float"; }
 inline const char* ArgumentKind(std::string*) { return "string"; }
 inline const char* ArgumentKind(engine::Vector3*) { return "Vector3"; }
+inline const char* ArgumentKind(engine::Sprite*) { return "picture name"; }
 // clang-format on
 template <class C>
 requires std::is_base_of_v<engine::Component, C>
@@ -120,6 +123,14 @@ inline bool ParseArgument(const std::string& text, std::string* out, const engin
 inline bool ParseArgument(const std::string& text, engine::Vector3* out, const engine::Scene&) {
   auto v = ParseVector3(text);
   return v && (*out = *v, true);
+}
+// A picture by its name in the asset library; "none" (or nothing) for no picture.
+inline bool ParseArgument(const std::string& text, engine::Sprite* out, const engine::Scene&) {
+  if (text.empty() || text == "none") {
+    *out = nullptr;
+    return true;
+  }
+  return engine::NamedAssets::Find(text, out);
 }
 template <class C>
 requires std::is_base_of_v<engine::Component, C>

@@ -4,6 +4,8 @@
 // resize still reaches the game and closing the window ends the driver.
 #include <chrono>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "app/audio_bridge.h"
 #include "app/desktop/renderer.h"
@@ -11,6 +13,7 @@
 #include "app/desktop/window.h"
 #include "app/drive/game_host.h"
 #include "app/frame_builder.h"
+#include "app/screen_area.h"
 #include "platform/core/input.h"
 #include "platform/core/time.h"
 
@@ -29,12 +32,10 @@ class WindowHost final : public GameHost {
     EndScene();
     engine::Time::Reset();
     engine::Input::Reset();
-    const glm::ivec2 drawable = window_->DrawableSize();
-    engine::Screen::SetSize(drawable.x, drawable.y);
+    area_ = GameAreaIn(window_->DrawableSize());
+    engine::Screen::SetSize(area_.size.x, area_.size.y);
     scene_ = std::make_unique<engine::Scene>();
-    scene_->render = [this](engine::Scene& s) {
-      renderer_->Draw(BuildFrame(s, window_->DrawableSize()));
-    };
+    scene_->render = [this](engine::Scene& s) { renderer_->Draw(BuildFrame(s, area_)); };
     audio_.emplace(sound_);
     last_ = std::chrono::steady_clock::now();
     return *scene_;
@@ -73,11 +74,28 @@ class WindowHost final : public GameHost {
 
   bool closeRequested() const override { return closeRequested_; }
 
+  bool Resize(int width, int height, std::string* error) override {
+    window_->SetSize(width, height);
+    // The window manager takes its time: wait (a little) for the window's own word that its
+    // size changed, reading its events as the game would.
+    resized_ = false;
+    for (int tries = 0; tries < 100 && !resized_; ++tries) {
+      ReadWindowEvents();
+      if (!resized_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (window_->WindowSize() != glm::ivec2(width, height)) {
+      *error = "the window stays " + std::to_string(window_->WindowSize().x) + "x" +
+               std::to_string(window_->WindowSize().y);
+      return false;
+    }
+    return true;
+  }
+
  private:
   void ReadWindowEvents() {
     for (const auto& e : window_->PollEvents()) {
       using Type = engine::desktop::InputEventType;
-      if (e.type == Type::kResized) engine::Screen::SetSize(e.size.x, e.size.y);
+      if (ApplyResize(e, &area_)) resized_ = true;
       if (e.type == Type::kQuitRequested) closeRequested_ = true;
     }
   }
@@ -88,6 +106,8 @@ class WindowHost final : public GameHost {
   std::optional<AudioBridge> audio_;
   std::unique_ptr<engine::Scene> scene_;
   std::chrono::steady_clock::time_point last_;
+  ScreenArea area_;
+  bool resized_ = false;
   bool closeRequested_ = false;
 };
 

@@ -111,7 +111,13 @@ bool MatchSession::Start(const MatchSettings& settings, std::string* error) {
   engine::GameObject* start = scene.FindPath("/MainMenuCanvas/StartButton");
   if (!start || !QueueClick(*start)) return Fail(error, "the main menu shows no start button");
   GameManager& manager = *manager_;
-  if (!runner_->RunUntil([&] { return manager.matchStarted; }, kReleaseLimitSeconds))
+  // A first match waits on its hint: the pilot reads it and closes it.
+  bool hintClosed = false;
+  const auto released = [&] {
+    if (!hintClosed) hintClosed = CloseFirstMatchHint();
+    return manager.matchStarted;
+  };
+  if (!runner_->RunUntil(released, kReleaseLimitSeconds))
     return Fail(error, "the cats were not released after the start button was pressed");
   released_ = engine::Time::time();
   return true;

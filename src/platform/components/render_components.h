@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/math.h"
 #include "platform/render/image_data.h"
 #include "platform/render/mesh_data.h"
@@ -86,6 +87,26 @@ class SpriteRenderer final : public Renderer {
   }
 };
 
+// A render target made for a camera: the id the renderer knows it by (Camera::targetTexture,
+// RawImage::renderTarget), its size in pixels and the bits of its depth buffer. Releasing one
+// is only a matter of no camera drawing into it any more: the renderer keeps a target exactly
+// while a camera of the frame draws into it.
+struct RenderTexture {
+  int id = 0;
+  Vector2 size{0.f};
+  int depthBits = 0;
+
+  static constexpr const char* kTypeName = "RenderTexture";
+  void VisitFields(FieldVisitor& v) {
+    v("id", id);
+    v("size", size);
+    v("depthBits", depthBits);
+  }
+};
+// A new target with an id no other target made this way has; the scene's own fixed ids stay
+// below the first one.
+RenderTexture NewRenderTexture(int width, int height, int depthBits);
+
 class Camera final : public Behaviour {
   ENGINE_COMPONENT(Camera)
  public:
@@ -99,6 +120,10 @@ class Camera final : public Behaviour {
   Vector2 targetSize{512.f, 512.f};
   // The layers drawn: bit n set draws objects on layer n. Every layer unless set.
   int cullingMask = ~0;
+  // Width over height of what it draws: its target's, else the screen's.
+  float aspect() const;
+  // Draws into `target` from now on (its id and size).
+  void DrawInto(const RenderTexture& target);
   bool Sees(int layer) const {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
   }

@@ -31,6 +31,7 @@ struct ApplicationState {
   std::vector<PauseEntry> pauseListeners;
   std::uint64_t nextListenerId = 1;
   bool paused = false;
+  bool quitRequested = false;
 };
 
 ApplicationState& State() {
@@ -228,6 +229,18 @@ void Application::RaisePause(bool paused) {
 
 bool Application::isPaused() {
   return State().paused;
+}
+
+void Application::Quit() {
+  State().quitRequested = true;
+}
+
+bool Application::quitRequested() {
+  return State().quitRequested;
+}
+
+void Application::ClearQuitRequest() {
+  State().quitRequested = false;
 }
 
 }  // namespace engine

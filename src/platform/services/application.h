@@ -69,6 +69,13 @@ class Application {
   // ones added during a report hear the next one.
   static void RaisePause(bool paused);
   static bool isPaused();
+
+  // Asks the front end to end the application once the current frame is over. A front end
+  // with a window (the desktop game, the driver) closes; others may ignore it. Cleared when a
+  // new game starts.
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuitRequest();
 };
 
 }  // namespace engine
