@@ -1,6 +1,8 @@
 // A save-heavy `ringpaw drive` session killed with SIGKILL at random moments, a hundred times
-// over the same data directory: after every kill the store opens, SQLite finds the file whole,
-// and every change the driver acknowledged with "ok" before the kill is there.
+// in all: after every kill the store opens, SQLite finds the file whole, and every change the
+// driver acknowledged with "ok" before the kill is there. The kills come in chains that run
+// side by side, each killing its own data directory over and over, so every start-up reads
+// what the kills before it left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,6 +29,9 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kChains = 5;
+constexpr int kKillsPerChain = 20;
 
 // What a key holds: a value, or nothing (deleted).
 using Held = std::optional<std::string>;
@@ -126,9 +131,13 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
   return result;
 }
 
-TEST(CrashLoop, EveryAcknowledgedRecordSurvivesAHundredKillsAndTheFileStaysWhole) {
+class CrashLoop : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashLoop, EveryAcknowledgedRecordSurvivesEveryKillAndTheFileStaysWhole) {
+  const int chain = GetParam();
   const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("ringpaw-crash-loop-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() /
+      ("ringpaw-crash-loop-" + std::to_string(::getpid()) + "-" + std::to_string(chain));
   std::filesystem::remove_all(data);
   const std::filesystem::path file = data / "playerprefs.sqlite";
   const unsigned seed = std::random_device{}();
@@ -148,7 +157,7 @@ TEST(CrashLoop, EveryAcknowledgedRecordSurvivesAHundredKillsAndTheFileStaysWhole
   engine::Log::Capture quiet;  // the store's own log lines stay out of the test output
   // A driver gone early shows as a missing answer, not as SIGPIPE ending the test.
   ::signal(SIGPIPE, SIG_IGN);
-  for (int kill = 0; kill < 100; ++kill) {
+  for (int kill = 0; kill < kKillsPerChain; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     {
       DriveProcess drive(data);
@@ -209,8 +218,13 @@ TEST(CrashLoop, EveryAcknowledgedRecordSurvivesAHundredKillsAndTheFileStaysWhole
     engine::PlayerPrefs::Close();
     if (::testing::Test::HasFailure()) break;
   }
-  EXPECT_GT(acknowledged, 100) << "the session should get through many changes";
+  EXPECT_GT(acknowledged, kKillsPerChain) << "the sessions should get through many changes";
   std::filesystem::remove_all(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Chains, CrashLoop, ::testing::Range(0, kChains),
+                         [](const ::testing::TestParamInfo<int>& chainInfo) {
+                           return "chain" + std::to_string(chainInfo.param);
+                         });
 
 }  // namespace
