@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "app/desktop/png_io.h"
+#include "app_drive/drive_process.h"
 
 namespace {
 
@@ -26,26 +26,34 @@ struct Colour {
   float r, g, b;
 };
 
-// Pixels within `tolerance` (0..1 per channel) of the colour.
-int CountNear(const engine::ImageData& image, Colour c, float tolerance) {
+// Pixels of the rectangle of fractions [x0, x1) x [y0, y1), y from the top, that `pick` takes.
+int CountIn(const engine::ImageData& image, float x0, float x1, float y0, float y1,
+            const std::function<bool(int r, int g, int b)>& pick) {
   int count = 0;
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-    const float r = image.rgba[i] / 255.f, g = image.rgba[i + 1] / 255.f, b = image.rgba[i + 2] / 255.f;
-    if (std::fabs(r - c.r) < tolerance && std::fabs(g - c.g) < tolerance &&
-        std::fabs(b - c.b) < tolerance)
-      ++count;
-  }
+  for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
+    for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(x)) * 4;
+      if (pick(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2])) ++count;
+    }
   return count;
+}
+
+bool Near(int r, int g, int b, Colour c, float tolerance) {
+  return std::fabs(r / 255.f - c.r) < tolerance && std::fabs(g / 255.f - c.g) < tolerance &&
+         std::fabs(b / 255.f - c.b) < tolerance;
+}
+
+// Pixels of the whole screen within `tolerance` (0..1 per channel) of the colour.
+int CountNear(const engine::ImageData& image, Colour c, float tolerance) {
+  return CountIn(image, 0.f, 1.f, 0.f, 1.f,
+                 [&](int r, int g, int b) { return Near(r, g, b, c, tolerance); });
 }
 
 // Grass: clearly green, brighter in green than in red and blue.
 int CountGrass(const engine::ImageData& image) {
-  int count = 0;
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-    const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
-    if (g > 120 && g > r + 30 && g > b + 40) ++count;
-  }
-  return count;
+  return CountIn(image, 0.f, 1.f, 0.f, 1.f,
+                 [](int r, int g, int b) { return g > 120 && g > r + 30 && g > b + 40; });
 }
 
 std::size_t DistinctColours(const engine::ImageData& image) {
@@ -53,28 +61,6 @@ std::size_t DistinctColours(const engine::ImageData& image) {
   for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
     colours.insert((image.rgba[i] >> 3) << 10 | (image.rgba[i + 1] >> 3) << 5 | (image.rgba[i + 2] >> 3));
   return colours.size();
-}
-
-// `ringpaw drive --window` on a script, its files in `dir`; its answers, one per line.
-std::vector<std::string> DriveWindow(const fs::path& dir, const std::string& script) {
-  std::ofstream(dir / "script.txt") << script;
-  const std::string command = std::string(RINGPAW_BINARY) + " drive --window --seed 5 --data-dir " +
-                              dir.string() + " < " + (dir / "script.txt").string() + " 2> " +
-                              (dir / "err.txt").string();
-  std::vector<std::string> answers;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return answers;
-  std::string line;
-  for (int c = 0; (c = std::fgetc(pipe)) != EOF;) {
-    if (c != '\n') {
-      line.push_back(static_cast<char>(c));
-      continue;
-    }
-    answers.push_back(line);
-    line.clear();
-  }
-  ::pclose(pipe);
-  return answers;
 }
 
 engine::ImageData LoadShot(const fs::path& file) {
@@ -96,9 +82,14 @@ class DesktopGame : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
   engine::ImageData Load(const std::string& name) { return LoadShot(dir_ / name); }
-  std::vector<std::string> Drive(const std::string& script) { return DriveWindow(dir_, script); }
+  // `ringpaw drive --window` on a script, with its saved data in the test's directory; its
+  // answers, one per line.
+  std::vector<std::string> Drive(const std::string& script) {
+    std::ofstream(dir_ / "script.txt") << script;
+    return drivetest::RunDrive(dir_, "--window --seed 5").answers;
+  }
   int Run(const std::string& arguments) {
-    const std::string command = std::string(RINGPAW_BINARY) + " --data-dir " + dir_.string() +
+    const std::string command = std::string(RINGPAW_EXECUTABLE) + " --data-dir " + (dir_ / "data").string() +
                                 " " + arguments + " > " + (dir_ / "out.txt").string() + " 2>&1";
     return std::system(command.c_str());
   }
@@ -280,28 +271,10 @@ TEST_F(DesktopGame, TheMissionPanelShowsItsProgressAndThePrizeBoxOpensOntoTheCoi
   EXPECT_GT(CountNear(prize, kPrizeGold, 0.1f), pixels / 100) << "the coins of the prize";
 }
 
-// Pixels of the rectangle of fractions [x0, x1) x [y0, y1), y from the top, that `pick` takes.
-int CountIn(const engine::ImageData& image, float x0, float x1, float y0, float y1,
-            const std::function<bool(int r, int g, int b)>& pick) {
-  int count = 0;
-  for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
-    for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                             static_cast<std::size_t>(x)) * 4;
-      if (pick(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2])) ++count;
-    }
-  return count;
-}
-
 // Cream dialogs in the middle of the screen, as the prompts show them.
 int CreamIn(const engine::ImageData& image, float y0, float y1) {
   return CountIn(image, 0.f, 1.f, y0, y1,
                  [](int r, int g, int b) { return r > 235 && g > 225 && b > 200 && b < 245; });
-}
-
-bool Near(int r, int g, int b, Colour c, float tolerance) {
-  return std::fabs(r / 255.f - c.r) < tolerance && std::fabs(g / 255.f - c.g) < tolerance &&
-         std::fabs(b / 255.f - c.b) < tolerance;
 }
 
 // Where the cat page shows its figures, the spotlight cat in the middle of them, and the texts
@@ -406,9 +379,10 @@ class DesktopTour : public ::testing::Test {
       add("screenshot " + shots + "intro" + std::to_string(map) + ".png");
     }
     add("quit");
-    std::string script;
-    for (const std::string& line : lines_) script += line + "\n";
-    answers_ = DriveWindow(dir_, script);
+    std::ofstream script(dir_ / "script.txt");
+    for (const std::string& line : lines_) script << line << "\n";
+    script.close();
+    answers_ = drivetest::RunDrive(dir_, "--window --seed 5").answers;
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
