@@ -79,13 +79,17 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
 
   // Only the walkable top is solid: a cat that goes over the edge drops past the rocky sides
   // instead of catching on them, and the paths are built on the same top.
+  // Where the outline is convex (a disc, a square, a hexagon) the top is one convex shape, the
+  // outline itself: each cat costs one test a step instead of one per triangle under it, and a
+  // cat thrown across the top slides on. As triangles, the seams of the fan catch a sliding
+  // ring: a push across them lost up to half its speed and hopped the cat, so how far a push
+  // carried the player's cat depended on where the seams ran.
   engine::GameObject& platform = Child(scene, root, "Platform", engine::Vector3(0.f));
-  // The top stays triangles even where it is convex: as one convex shape it made matches
-  // play differently (cats fell off less and the player won about half as often), although a
-  // cat's fall at the rim begins at the same moment on both.
+  const bool convex = IsConvex(procedural::PlatformOutline(content.shape, content.size));
   auto& platformCollider = platform.AddComponent<engine::MeshCollider>();
   platformCollider.sharedMesh =
       std::make_shared<const engine::MeshData>(CollisionTop(content.shape, content.size));
+  platformCollider.convex = convex;
   if (withMeshes) {
     auto& renderer = platform.AddComponent<engine::MeshRenderer>();
     renderer.mesh = std::make_shared<const engine::MeshData>(
@@ -97,15 +101,13 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   // The map itself is the "Map" volume: the walkable top again, as a trigger. A cat's ground
   // checker overlaps it while the cat is over the top, whatever the platform's shape, and
   // leaves it once the cat is past the edge (a box around the outline would keep a cat
-  // hovering over its corners forever). Where the outline is convex (a disc, a square, a
-  // hexagon) the volume is one convex shape, the outline itself, and each ground checker
-  // costs one test a step instead of one per triangle under it.
+  // hovering over its corners forever). It is convex where the top is.
   engine::GameObject& volume = Child(scene, root, "MapVolume", engine::Vector3(0.f));
   TagWithLayer(volume, GroundChecker::kMapTag);
   auto& mapTrigger = volume.AddComponent<engine::MeshCollider>();
   mapTrigger.isTrigger = true;
   mapTrigger.sharedMesh = platformCollider.sharedMesh;
-  mapTrigger.convex = IsConvex(procedural::PlatformOutline(content.shape, content.size));
+  mapTrigger.convex = convex;
 
   engine::GameObject& zone = Child(scene, root, "EliminateZone", {0.f, -8.f, 0.f});
   zone.tag = "Eliminate";
