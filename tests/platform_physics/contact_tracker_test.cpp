@@ -66,5 +66,29 @@ TEST(ContactTrackerTest, EnterCarriesPointsAndBodies) {
   EXPECT_EQ(events[0].points[1].point, glm::vec3(4, 5, 6));
 }
 
+TEST(ContactTrackerTest, ReadsPointsOnlyForPairsThatBegin) {
+  ContactTracker tracker;
+  std::vector<int> read;
+  const detail::PointReader reader = [&read](const TouchingPair& pair,
+                                             std::vector<ContactPoint>& points) {
+    read.push_back(pair.colliderA);
+    points.push_back({{static_cast<float>(pair.colliderA), 0, 0}, {0, 1, 0}, 0.0f});
+  };
+  std::vector<ContactEvent> events;
+  std::vector<TouchingPair> first{Pair(1, 2), Pair(3, 4)};
+  tracker.Update(first, events, reader);
+  EXPECT_EQ(read, (std::vector<int>{1, 3}));
+  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events[1].points.size(), 1u) << "the reader's points, not the pair's own";
+  EXPECT_EQ(events[1].points[0].point, glm::vec3(3, 0, 0));
+
+  read.clear();
+  events.clear();
+  std::vector<TouchingPair> second{Pair(1, 2), Pair(3, 4), Pair(5, 6)};
+  tracker.Update(second, events, reader);
+  EXPECT_EQ(read, (std::vector<int>{5})) << "pairs still touching are not read again";
+  EXPECT_EQ(Keys(events), (std::vector<EventKey>{{Kind::CollisionEnter, 5, 6}}));
+}
+
 }  // namespace
 }  // namespace engine::physics::testing

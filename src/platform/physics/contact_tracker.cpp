@@ -13,7 +13,8 @@ bool KeyLess(const A& a, const B& b) {
 
 }  // namespace
 
-void ContactTracker::Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events) {
+void ContactTracker::Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events,
+                            const PointReader& readPoints) {
   std::vector<Pair>& next = next_;
   next.clear();
   auto old = touching_.begin();
@@ -35,7 +36,15 @@ void ContactTracker::Update(std::span<TouchingPair> touching, std::vector<Contac
     if (began) {
       events.push_back(
           {now->trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter,
-           now->colliderA, now->colliderB, now->bodyA, now->bodyB, std::move(now->points)});
+           now->colliderA,
+           now->colliderB,
+           now->bodyA,
+           now->bodyB,
+           {}});
+      if (readPoints)
+        readPoints(*now, events.back().points);
+      else
+        events.back().points = std::move(now->points);
     } else {
       ++old;  // still touching: nothing to report
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the touching pairs seen after each step into enter and exit events by comparing them
 // with the pairs of the step before (see the event model in physics_world.h). No Bullet here.
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,15 +16,22 @@ struct TouchingPair {
   BodyHandle bodyA;
   BodyHandle bodyB;
   bool trigger = false;
-  std::vector<ContactPoint> points;
+  std::vector<ContactPoint> points;  // what an Enter takes, unless Update is given a reader
+  std::size_t source = 0;            // the caller's own mark, for its reader
 };
+
+// Fills in the points of a pair that began.
+using PointReader =
+    std::function<void(const TouchingPair& pair, std::vector<ContactPoint>& points)>;
 
 class ContactTracker {
  public:
   // `touching` must be sorted by (colliderA, colliderB) without duplicates. Appends to
-  // `events`, in that same order, an Enter for every new pair (taking its points) and an Exit
-  // for every pair that is gone, then remembers `touching` for the next call.
-  void Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events);
+  // `events`, in that same order, an Enter for every new pair (with the points `readPoints`
+  // gives, or without it the pair's own) and an Exit for every pair that is gone, then
+  // remembers `touching` for the next call.
+  void Update(std::span<TouchingPair> touching, std::vector<ContactEvent>& events,
+              const PointReader& readPoints = {});
   // Drops every remembered pair of the collider without an event.
   void Forget(int colliderId);
   // Drops, without an event, every remembered pair for which `drop(colliderA, colliderB)`.

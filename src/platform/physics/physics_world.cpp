@@ -221,7 +221,10 @@ void PhysicsWorld::Step() {
   for (auto& [value, body] : w.bodies) {
     if (body->rigid) w.SyncOwnObjects(*body);  // triggers ride along with their bodies
   }
-  w.tracker.Update(w.CollectTouching(), w.events);
+  w.tracker.Update(w.CollectTouching(), w.events,
+                   [&w](const detail::TouchingPair& pair, std::vector<ContactPoint>& points) {
+                     w.ReadPoints(pair, points);
+                   });
 }
 
 std::span<const ContactEvent> PhysicsWorld::Events() const {

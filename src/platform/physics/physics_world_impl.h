@@ -408,9 +408,11 @@ struct PhysicsWorld::Impl {
   }
 
   // The pairs touching after a step, sorted by collider ids, into buffers kept from step to
-  // step so a steady step allocates nothing.
+  // step so a steady step allocates nothing. A pair's points are only wanted when it begins
+  // (ReadPoints): here each manifold gives one run of points per pair, and only the runs are
+  // ordered, not every point (and not at all when they come in order).
   std::span<detail::TouchingPair> CollectTouching() {
-    rawContacts.clear();
+    runs.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
       const auto* tag0 = static_cast<const ObjectTag*>(manifold->getBody0()->getUserPointer());
@@ -421,50 +423,76 @@ struct PhysicsWorld::Impl {
         const int id0 = ColliderIdOf(*tag0, contact.m_index0);
         const int id1 = ColliderIdOf(*tag1, contact.m_index1);
         if (id0 <= 0 || id1 <= 0) continue;
+        const int a = std::min(id0, id1);
+        const int b = std::max(id0, id1);
+        if (!runs.empty()) {
+          ContactRun& last = runs.back();
+          if (last.manifold == i && last.colliderA == a && last.colliderB == b &&
+              last.first + last.count == j) {
+            ++last.count;
+            continue;
+          }
+        }
         const bool swapped = id0 > id1;
-        // Bullet's normal points from object 1 to object 0; ours from B to A.
-        const glm::vec3 normal = ToGlm(contact.m_normalWorldOnB);
-        rawContacts.push_back(
-            {std::min(id0, id1), std::max(id0, id1), (swapped ? tag1 : tag0)->body->handle,
-             (swapped ? tag0 : tag1)->body->handle, tag0->trigger || tag1->trigger,
-             static_cast<int>(rawContacts.size()),
-             {(ToGlm(contact.getPositionWorldOnA()) + ToGlm(contact.getPositionWorldOnB())) * 0.5f,
-              swapped ? -normal : normal, contact.getDistance()}});
+        runs.push_back({a, b, (swapped ? tag1 : tag0)->body->handle,
+                        (swapped ? tag0 : tag1)->body->handle, tag0->trigger || tag1->trigger,
+                        swapped, static_cast<int>(runs.size()), i, j, 1});
       }
     }
     // By pair, and within a pair in the order Bullet listed the points (deterministic).
-    std::sort(rawContacts.begin(), rawContacts.end(), [](const RawContact& x, const RawContact& y) {
+    const auto byPair = [](const ContactRun& x, const ContactRun& y) {
       return std::tie(x.colliderA, x.colliderB, x.order) < std::tie(y.colliderA, y.colliderB, y.order);
-    });
+    };
+    if (!std::is_sorted(runs.begin(), runs.end(), byPair))
+      std::sort(runs.begin(), runs.end(), byPair);
     std::size_t count = 0;
-    for (std::size_t i = 0; i < rawContacts.size(); ++i) {
-      const RawContact& c = rawContacts[i];
-      if (i == 0 || c.colliderA != rawContacts[i - 1].colliderA ||
-          c.colliderB != rawContacts[i - 1].colliderB) {
-        if (count == touching.size()) touching.emplace_back();
-        detail::TouchingPair& pair = touching[count++];
-        pair.colliderA = c.colliderA;
-        pair.colliderB = c.colliderB;
-        pair.bodyA = c.bodyA;
-        pair.bodyB = c.bodyB;
-        pair.trigger = c.trigger;
-        pair.points.clear();
-      }
-      touching[count - 1].points.push_back(c.point);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const ContactRun& run = runs[i];
+      if (i > 0 && run.colliderA == runs[i - 1].colliderA && run.colliderB == runs[i - 1].colliderB)
+        continue;
+      if (count == touching.size()) touching.emplace_back();
+      detail::TouchingPair& pair = touching[count++];
+      pair.colliderA = run.colliderA;
+      pair.colliderB = run.colliderB;
+      pair.bodyA = run.bodyA;
+      pair.bodyB = run.bodyB;
+      pair.trigger = run.trigger;
+      pair.source = i;
     }
     return {touching.data(), count};
   }
 
-  struct RawContact {
+  // The points of a pair CollectTouching found, in the order Bullet listed them.
+  void ReadPoints(const detail::TouchingPair& pair, std::vector<ContactPoint>& points) const {
+    for (std::size_t i = pair.source; i < runs.size(); ++i) {
+      const ContactRun& run = runs[i];
+      if (run.colliderA != pair.colliderA || run.colliderB != pair.colliderB) break;
+      const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(run.manifold);
+      for (int j = run.first; j < run.first + run.count; ++j) {
+        const btManifoldPoint& contact = manifold->getContactPoint(j);
+        // Bullet's normal points from object 1 to object 0; ours from B to A.
+        const glm::vec3 normal = ToGlm(contact.m_normalWorldOnB);
+        points.push_back(
+            {(ToGlm(contact.getPositionWorldOnA()) + ToGlm(contact.getPositionWorldOnB())) * 0.5f,
+             run.swapped ? -normal : normal, contact.getDistance()});
+      }
+    }
+  }
+
+  // Consecutive points of one manifold that belong to one pair of colliders.
+  struct ContactRun {
     int colliderA;
     int colliderB;
     BodyHandle bodyA;
     BodyHandle bodyB;
     bool trigger;
-    int order;
-    ContactPoint point;
+    bool swapped;  // the manifold's first object holds colliderB
+    int order;     // the run's place in Bullet's listing
+    int manifold;
+    int first;  // point index in the manifold
+    int count;
   };
-  std::vector<RawContact> rawContacts;
+  std::vector<ContactRun> runs;
   std::vector<detail::TouchingPair> touching;
 
   ErrorSink sink = [](std::string_view message) {

@@ -25,7 +25,20 @@ float Largest(Vector3 v) {
 
 }  // namespace
 
+ColliderType TypeOf(const Collider& collider) {
+  if (dynamic_cast<const BoxCollider*>(&collider)) return ColliderType::kBox;
+  if (dynamic_cast<const SphereCollider*>(&collider)) return ColliderType::kSphere;
+  if (dynamic_cast<const CapsuleCollider*>(&collider)) return ColliderType::kCapsule;
+  if (dynamic_cast<const MeshCollider*>(&collider)) return ColliderType::kMesh;
+  return ColliderType::kOther;
+}
+
 ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform) {
+  return DescribeCollider(collider, bodyTransform, TypeOf(collider));
+}
+
+ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform,
+                                  ColliderType type) {
   ColliderGeometry g;
   g.isTrigger = collider.isTrigger;
   g.layer = collider.gameObject().layer;
@@ -39,31 +52,46 @@ ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bod
   }
   const Vector3 extent = glm::abs(scale);
 
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-    g.kind = ShapeKind::kBox;
-    g.center = box->center * scale;
-    g.size = glm::abs(box->size) * extent;
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-    g.kind = ShapeKind::kSphere;
-    g.center = sphere->center * scale;
-    g.radius = sphere->radius * Largest(extent);
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-    g.kind = ShapeKind::kCapsule;
-    g.axis = AxisOf(capsule->direction);
-    const int along = static_cast<int>(g.axis);
-    float across = 0.f;
-    for (int i = 0; i < 3; ++i)
-      if (i != along) across = std::max(across, extent[i]);
-    g.center = capsule->center * scale;
-    g.radius = capsule->radius * across;
-    g.height = capsule->height * extent[along];
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-    if (mesh->sharedMesh && mesh->sharedMesh->TriangleCount() > 0) {
-      g.kind = ShapeKind::kMesh;
-      g.mesh = mesh->sharedMesh;
-      g.convex = mesh->convex;
-      g.size = scale;  // applied to the vertices, which are in the collider's object frame
+  switch (type) {
+    case ColliderType::kBox: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      g.kind = ShapeKind::kBox;
+      g.center = box.center * scale;
+      g.size = glm::abs(box.size) * extent;
+      break;
     }
+    case ColliderType::kSphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      g.kind = ShapeKind::kSphere;
+      g.center = sphere.center * scale;
+      g.radius = sphere.radius * Largest(extent);
+      break;
+    }
+    case ColliderType::kCapsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      g.kind = ShapeKind::kCapsule;
+      g.axis = AxisOf(capsule.direction);
+      const int along = static_cast<int>(g.axis);
+      float across = 0.f;
+      for (int i = 0; i < 3; ++i)
+        if (i != along) across = std::max(across, extent[i]);
+      g.center = capsule.center * scale;
+      g.radius = capsule.radius * across;
+      g.height = capsule.height * extent[along];
+      break;
+    }
+    case ColliderType::kMesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(collider);
+      if (mesh.sharedMesh && mesh.sharedMesh->TriangleCount() > 0) {
+        g.kind = ShapeKind::kMesh;
+        g.mesh = mesh.sharedMesh;
+        g.convex = mesh.convex;
+        g.size = scale;  // applied to the vertices, which are in the collider's object frame
+      }
+      break;
+    }
+    case ColliderType::kOther:
+      break;
   }
   return g;
 }

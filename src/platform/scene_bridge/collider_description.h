@@ -30,11 +30,18 @@ struct ColliderGeometry {
   friend bool operator==(const ColliderGeometry&, const ColliderGeometry&) = default;
 };
 
+// Which Collider class a component is: fixed for the component's life, so the bridge asks once.
+enum class ColliderType { kBox, kSphere, kCapsule, kMesh, kOther };
+ColliderType TypeOf(const Collider& collider);
+
 // The collider as seen from `bodyObject`'s transform, which must be the collider's own object
 // or one of its ancestors. Child placement is composed from local values only, so a body
 // moving through the world never makes its colliders look changed; the scale between the
 // body and the collider's object goes into the shape's sizes.
 ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform);
+// The same for a collider whose type is known (what TypeOf gave for it).
+ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform,
+                                  ColliderType type);
 
 // The world's description of that geometry (a mesh's triangles are copied here).
 physics::ColliderDesc ToColliderDesc(const ColliderGeometry& geometry, int id, bool enabled);

@@ -76,6 +76,7 @@ void ScenePhysics::Impl::RegisterBody(Rigidbody& rigidbody) {
 void ScenePhysics::Impl::RegisterCollider(Collider& collider) {
   auto entry = std::make_unique<ColliderEntry>();
   entry->collider = &collider;
+  entry->type = scene_bridge::TypeOf(collider);
   entry->id = nextColliderId++;
   collider.colliderId.value = entry->id;
   colliders.push_back(std::move(entry));
@@ -176,7 +177,8 @@ void ScenePhysics::Impl::UpdateStructure() {
       continue;
     Assign(*entry);
     const Transform& frame = entry->body->owner->transform();
-    scene_bridge::ColliderGeometry geometry = scene_bridge::DescribeCollider(*entry->collider, frame);
+    scene_bridge::ColliderGeometry geometry =
+        scene_bridge::DescribeCollider(*entry->collider, frame, entry->type);
     if (geometry != entry->geometry) {
       entry->geometry = std::move(geometry);
       entry->body->rebuild = true;

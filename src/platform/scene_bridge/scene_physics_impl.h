@@ -15,6 +15,7 @@ struct BodyEntry;
 
 struct ColliderEntry {
   Collider* collider = nullptr;  // null once the component has left the scene
+  ColliderType type = ColliderType::kOther;
   int id = 0;
   BodyEntry* body = nullptr;  // the body it belongs to, as of the last step
   ColliderGeometry geometry;  // as the world was (or will be) given it
