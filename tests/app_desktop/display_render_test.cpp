@@ -234,6 +234,59 @@ TEST_F(DisplayRender, RenderTargetShowsItsCameraUprightInAnInterfaceImage) {
   EXPECT_TRUE(capture.Contains(LogLevel::kError, "render target 7"));
 }
 
+TEST_F(DisplayRender, ScenesDrawnWithFewerPixelsAreStretchedOverTheirPlaceAndTheInterfaceStaysSharp) {
+  // A red box in the middle of the screen's view and of a render target's, a white square of
+  // the interface with hard edges on top.
+  FrameDescription frame;
+  View3D view = BlackView();
+  view.meshes.push_back(Unlit(demo::MakeBox(glm::vec3(1.0f)), {0, 0, 5}, {1, 0, 0, 1}));
+  frame.views.push_back(view);
+  frame.renderTargets.push_back({7, {240, 240}});
+  View3D portrait = BlackView();
+  portrait.target = 7;
+  portrait.clearColor = {0, 1, 0, 1};
+  portrait.meshes.push_back(Unlit(demo::MakeBox(glm::vec3(1.0f)), {0, 0, 2.5f}, {1, 0, 0, 1}));
+  frame.views.push_back(portrait);
+  UiQuad shown;
+  shown.rect = {0, 0, 120, 120};
+  shown.renderTarget = 7;
+  frame.ui.push_back(Element(shown));
+  UiQuad mark;
+  mark.rect = {300, 20, 10, 10};
+  frame.ui.push_back(Element(mark));
+  const glm::ivec4 screenPart{0, 200, kWidth, kHeight - 200};
+  const glm::ivec4 targetPart{0, 0, 120, 120};
+
+  const ImageData full = Render(frame);
+  renderer_.reset();
+  RendererOptions options;
+  options.scenePixelLimit = (kWidth / 4) * (kHeight / 4);
+  std::string error;
+  renderer_ = Renderer::Create(*window_, options, error);
+  ASSERT_TRUE(renderer_) << error;
+  const ImageData small = Render(frame);
+
+  ASSERT_EQ(small.width, full.width);
+  ASSERT_EQ(small.height, full.height);
+  for (const glm::ivec4& part : {screenPart, targetPart}) {
+    const Box before = Find(full, Reddish, part);
+    const Box after = Find(small, Reddish, part);
+    ASSERT_GT(before.count, 100);
+    EXPECT_NEAR(after.centre.x, before.centre.x, 3.0f);
+    EXPECT_NEAR(after.centre.y, before.centre.y, 3.0f);
+    EXPECT_NEAR(after.count, before.count, before.count * 0.15);
+  }
+  // Stretched from fewer pixels, the box's edges blend into the black over a wider band.
+  auto partlyRed = [](glm::ivec4 p) { return p.r > 30 && p.r < 150 && p.g < 30 && p.b < 30; };
+  EXPECT_GT(Find(small, partlyRed, screenPart).count, Find(full, partlyRed, screenPart).count + 50);
+  EXPECT_TRUE(Greenish(Pixel(small, 5, 5))) << "the render target's clear fills its picture";
+  EXPECT_TRUE(NearlyBlack(Pixel(small, kWidth - 5, kHeight - 5)));
+  EXPECT_EQ(Pixel(small, 300, 20), glm::ivec4(255, 255, 255, 255));
+  EXPECT_EQ(Pixel(small, 309, 29), glm::ivec4(255, 255, 255, 255));
+  EXPECT_TRUE(NearlyBlack(Pixel(small, 299, 20))) << "the interface is drawn at full size";
+  EXPECT_TRUE(NearlyBlack(Pixel(small, 310, 29)));
+}
+
 TEST_F(DisplayRender, FillClipRotationAndBlendingOfQuads) {
   FrameDescription frame;
   UiQuad half;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -174,12 +175,21 @@ class ScenePass {
   };
   // Parts of the mesh shader, combined into one program per variant.
   static constexpr int kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kMeshVariants = 16;
-  static int VariantOf(const MeshItem& item, const Lighting& light);
+  // The light's view of the shadow casters.
+  struct ShadowMap {
+    glm::mat4 lightViewProjection{1.0f};
+    bool anyCaster = false;  // false: nothing was drawn into the map, so nothing is shadowed
+    // How far along the light's direction the caster nearest the light begins (world units,
+    // measured as -dot(point, toLight)).
+    float nearestCaster = std::numeric_limits<float>::max();
+  };
+  // shadowed: the item takes the shadow lookup (see Draw for who may skip it).
+  static int VariantOf(const MeshItem& item, const Lighting& light, bool shadowed);
   // The program of a variant, built on first use; nothing when it does not build.
   Program* MeshProgram(int variant, std::string& error);
   void DrawMesh(const MeshItem& item, const GpuMesh& mesh, Program& program, Resources& resources);
-  // Renders the depth of shadow casters as the light sees them; returns world -> shadow map.
-  glm::mat4 DrawShadowMap(const View3D& view, const glm::vec3& toLight, Resources& resources);
+  // Renders the depth of shadow casters as the light sees them.
+  ShadowMap DrawShadowMap(const View3D& view, const glm::vec3& toLight, Resources& resources);
   void DrawQuads(const std::vector<WorldVertex>& vertices, Handle texture, bool additive,
                  Resources& resources);
   void AppendSprite(const SpriteItem& sprite, const glm::quat& cameraRotation,

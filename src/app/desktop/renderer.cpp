@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -106,15 +107,29 @@ bool IsSoftwareRenderer(std::string_view rendererName) {
   return false;
 }
 
+namespace {
+
+// The size a 3D view of `wanted` pixels is drawn at: the same shape within the limit.
+glm::ivec2 SceneSizeFor(glm::ivec2 wanted, int pixelLimit) {
+  const double pixels = static_cast<double>(wanted.x) * wanted.y;
+  if (pixelLimit <= 0 || pixels <= pixelLimit) return wanted;
+  const double scale = std::sqrt(pixelLimit / pixels);
+  return glm::max(glm::ivec2(glm::round(glm::dvec2(wanted) * scale)), glm::ivec2(1));
+}
+
+}  // namespace
+
 struct Renderer::Impl {
   Window* window = nullptr;
   int samples = 0;
+  int scenePixelLimit = 0;
   bool software = false;
   gl::Resources resources;
   gl::ScenePass scene;
   gl::UiPass ui;
   Framebuffer screen;    // drawn into when multisampled
   Framebuffer resolved;  // the finished frame, read by screenshots; drawn into otherwise
+  Framebuffer smallScene;  // the screen's 3D views when drawn smaller than the frame
   std::map<RenderTargetId, Framebuffer> targets;
   RendererStats stats;
   std::vector<TextRun> measureRuns;
@@ -126,7 +141,8 @@ struct Renderer::Impl {
         gl::LogOnce("render target ids start at 1; " + std::to_string(target.id) + " is ignored");
         continue;
       }
-      const glm::ivec2 size = glm::clamp(target.size, glm::ivec2(1), glm::ivec2(4096));
+      const glm::ivec2 size = SceneSizeFor(
+          glm::clamp(target.size, glm::ivec2(1), glm::ivec2(4096)), scenePixelLimit);
       if (!targets[target.id].Ensure(size, 0, true)) {
         gl::LogOnce("render target " + std::to_string(target.id) + " cannot be made");
         targets.erase(target.id);
@@ -160,6 +176,10 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererOptions
   const int wantedSamples = options.msaaSamples >= 0 ? options.msaaSamples : impl.software ? 0 : 4;
   impl.samples = std::clamp(wantedSamples, 0, static_cast<int>(maxSamples));
   if (impl.samples < 2) impl.samples = 0;
+  impl.scenePixelLimit = options.scenePixelLimit >= 0 ? options.scenePixelLimit
+                         : impl.software              ? kSoftwareScenePixels
+                                                      : 0;
+  if (impl.samples > 1) impl.scenePixelLimit = 0;
   std::string fontError;
   if (!impl.resources.glyphs.Open(options.fontPath, fontError)) {
     Log::Error("renderer: " + fontError + "; texts are left out");
@@ -208,14 +228,32 @@ void Renderer::Draw(const FrameDescription& frame) {
     impl.scene.Draw(view, target->second.size, impl.resources);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, drawInto.fbo);
-  glViewport(0, 0, drawable.x, drawable.y);
+  const bool screenViews = std::any_of(frame.views.begin(), frame.views.end(),
+                                       [](const View3D& view) { return view.target == kScreen; });
+  const glm::ivec2 sceneSize = SceneSizeFor(drawable, impl.scenePixelLimit);
+  const bool sceneSmaller =
+      screenViews && sceneSize != drawable && impl.smallScene.Ensure(sceneSize, 0, true);
+  if (!sceneSmaller) impl.smallScene.Release();
+  // The screen's views go into the smaller scene, which is then stretched over the frame
+  // (every pixel of it, so the frame needs no clearing); or straight into the frame.
+  const Framebuffer& viewsInto = sceneSmaller ? impl.smallScene : drawInto;
+  const glm::ivec2 viewsSize = sceneSmaller ? sceneSize : drawable;
+  glBindFramebuffer(GL_FRAMEBUFFER, viewsInto.fbo);
+  glViewport(0, 0, viewsSize.x, viewsSize.y);
   const glm::vec4& clear = frame.screenClearColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Without a view the depth buffer is not used.
+  glClear(GL_COLOR_BUFFER_BIT | (screenViews ? GL_DEPTH_BUFFER_BIT : 0));
   for (const View3D& view : frame.views) {
-    if (view.target == kScreen) impl.scene.Draw(view, drawable, impl.resources);
+    if (view.target == kScreen) impl.scene.Draw(view, viewsSize, impl.resources);
+  }
+  if (sceneSmaller) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.smallScene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawInto.fbo);
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, drawable.x, drawable.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawInto.fbo);
   }
   impl.ui.Draw(frame.ui, drawable, impl.resources);
 

@@ -3,7 +3,8 @@
 //
 // Per frame: Renderer::Draw(frame), then Window::Present(). Draw renders into the renderer's
 // own framebuffer (multisampled) and copies it to the window, so Screenshot and ReadScreen
-// work at any time after a Draw and always show the last frame drawn.
+// work at any time after a Draw and always show the last frame drawn. The 3D views may be
+// drawn at fewer pixels than the frame (RendererOptions::scenePixelLimit) and stretched.
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -24,7 +25,17 @@ struct RendererOptions {
   // 4 on a graphics card and none on a software renderer, where every sample is shaded and
   // four of them cost twice the frame.
   int msaaSamples = -1;
+  // The most pixels a 3D view is drawn with, on the screen or into a render target; a larger
+  // one is drawn smaller (same shape) and stretched to its size, while the interface stays
+  // sharp. 0 for no limit. The default, -1, sets no limit on a graphics card and
+  // kSoftwareScenePixels on a software renderer, where each pixel of a lit, shadowed scene
+  // costs the processor and a 720x1280 window has 920 thousand of them. Only without
+  // multisampling.
+  int scenePixelLimit = -1;
 };
+
+// About three quarters of the width and height of a 720x1280 window.
+inline constexpr int kSoftwareScenePixels = 540 * 960;
 
 // Counters for tests and the debug overlay.
 struct RendererStats {

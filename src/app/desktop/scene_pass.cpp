@@ -288,11 +288,11 @@ Program* ScenePass::MeshProgram(int variant, std::string& error) {
   return &program;
 }
 
-int ScenePass::VariantOf(const MeshItem& item, const Lighting& light) {
+int ScenePass::VariantOf(const MeshItem& item, const Lighting& light, bool shadowed) {
   int variant = item.texture ? kTextured : 0;
   if (item.unlit) return variant;
   variant |= kLit;
-  if (light.shadows && item.receivesShadow) variant |= kShadows;
+  if (shadowed) variant |= kShadows;
   if (light.fog) variant |= kFog;
   return variant;
 }
@@ -387,8 +387,8 @@ void ScenePass::DrawQuads(const std::vector<WorldVertex>& vertices, Handle textu
   ++resources.drawCalls;
 }
 
-glm::mat4 ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
-                                   Resources& resources) {
+ScenePass::ShadowMap ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
+                                              Resources& resources) {
   const Lighting& light = view.lighting;
   const float radius = std::max(light.shadowRadius, 0.5f);
   const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -415,6 +415,8 @@ glm::mat4 ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
   glPolygonOffset(2.0f, 4.0f);
   shadowProgram_.Use();
   shadowProgram_.Set("uLightViewProjection", lightViewProjection);
+  ShadowMap map;
+  map.lightViewProjection = lightViewProjection;
   for (const MeshItem& item : view.meshes) {
     // Unlit meshes are backdrops (the sky): they neither take light nor block it.
     if (!item.castsShadow || item.unlit || IsTransparent(item)) continue;
@@ -424,15 +426,13 @@ glm::mat4 ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
     if (!SphereMayBeVisible(lightViewProjection, bounds.centre, bounds.radius)) continue;
     shadowProgram_.Set("uModel", item.model);
     DrawTriangles(item, mesh, resources);
+    map.anyCaster = true;
+    map.nearestCaster = std::min(map.nearestCaster, -glm::dot(bounds.centre, toLight) - bounds.radius);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-
-  // Clip space -> texture space, so the mesh shader looks up [0, 1].
-  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                              glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-  return toTexture * lightViewProjection;
+  return map;
 }
 
 void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resources) {
@@ -440,8 +440,21 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
   const float lightLength = glm::length(light.lightDirection);
   const glm::vec3 toLight =
       lightLength > 1e-6f ? -light.lightDirection / lightLength : glm::vec3(0, 1, 0);
-  const glm::mat4 shadowMatrix =
-      light.shadows ? DrawShadowMap(view, toLight, resources) : glm::mat4(1.0f);
+  const ShadowMap shadowMap = light.shadows ? DrawShadowMap(view, toLight, resources) : ShadowMap{};
+  // Clip space -> texture space, so the mesh shader looks up [0, 1].
+  const glm::mat4 shadowMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                 shadowMap.lightViewProjection;
+  // The lookup is the dearest part of a pixel on a software renderer. An item wholly outside
+  // the light's box (which the shader lights in full), or wholly nearer the light than every
+  // caster, such as a cloud in the sky, can have no shadow on it: it is drawn without the
+  // lookup and looks the same.
+  auto shadowed = [&](const MeshItem& item, const GpuMesh& mesh) {
+    if (!shadowMap.anyCaster || !item.receivesShadow || item.unlit) return false;
+    const Sphere bounds = WorldBounds(item, mesh);
+    if (-glm::dot(bounds.centre, toLight) + bounds.radius < shadowMap.nearestCaster) return false;
+    return SphereMayBeVisible(shadowMap.lightViewProjection, bounds.centre, bounds.radius);
+  };
 
   // The viewport is given from the top-left; GL counts from the bottom-left.
   const glm::vec4 v = glm::clamp(view.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -530,7 +543,8 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
     if (!mesh.valid) continue;
     const Sphere bounds = WorldBounds(item, mesh);
     if (!SphereMayBeVisible(viewProjection, bounds.centre, bounds.radius)) continue;
-    opaque.push_back({&item, &mesh, VariantOf(item, light), depthOf(bounds.centre) + bounds.radius});
+    opaque.push_back({&item, &mesh, VariantOf(item, light, shadowed(item, mesh)),
+                      depthOf(bounds.centre) + bounds.radius});
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
     return a.farSide < b.farSide;
@@ -596,7 +610,7 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
         const MeshItem& item = view.meshes[entry.index];
         const GpuMesh& mesh = resources.meshes.Get(item.mesh);
         if (!mesh.valid) break;
-        Program* program = useMesh(VariantOf(item, light));
+        Program* program = useMesh(VariantOf(item, light, shadowed(item, mesh)));
         if (!program) break;
         StraightAlphaBlending();
         DrawMesh(item, mesh, *program, resources);

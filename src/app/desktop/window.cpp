@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <map>
+#include <string>
 #include <thread>
 
 namespace engine::desktop {
@@ -38,6 +40,16 @@ const char* GamepadButtonName(Uint8 button) {
 
 float AxisValue(Sint16 raw) {
   return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
+
+// Mesa's software renderer (llvmpipe) draws with one thread per processor, read once when
+// its driver loads. A frame has a few hundred tiles to share out: past about eight threads
+// each one waits more than it draws, and on a busy machine they only crowd each other. A
+// count the user set is kept.
+void LimitSoftwareRendererThreads() {
+  constexpr unsigned kMostThreads = 8;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), /*overwrite=*/0);
 }
 
 }  // namespace
@@ -275,6 +287,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   // Touches are reported once, as fingers; the mouse is not turned into a touch.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  LimitSoftwareRendererThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
