@@ -113,5 +113,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScaledRayTest,
                                            ScaledRayCase{"Kinematic", BodyKind::Kinematic}),
                          CaseName{});
 
+// A trigger riding on a moving body keeps its place on the body as the body grows and moves.
+TEST_F(PhysicsTest, ATriggerOnAMovingBodyFollowsItsScaleAndItsMoves) {
+  ColliderDesc spot = Sphere(2, 0.25f, /*trigger=*/true);
+  spot.localPosition = {1.0f, 0.0f, 0.0f};
+  const BodyHandle body =
+      Make(Placed(BodyKind::Kinematic, glm::vec3(0.0f)), {Box(1, glm::vec3(0.5f)), spot});
+  const auto spotAt = [this](float x) {
+    const std::optional<RayHit> hit = world.Raycast({x, 5.0f, 0.0f}, kDown, 10.0f, true);
+    return hit.has_value() && hit->colliderId == 2;
+  };
+  world.Step();
+  EXPECT_TRUE(spotAt(1.0f));
+  world.SetScale(body, glm::vec3(2.0f));
+  world.Step();
+  EXPECT_TRUE(spotAt(2.0f));
+  EXPECT_FALSE(spotAt(1.0f));
+  world.MoveKinematic(body, {3.0f, 0.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  world.Step();
+  EXPECT_TRUE(spotAt(5.0f)) << "3 m along, and 2 m out at twice the size";
+  world.SetScale(body, glm::vec3(1.0f));
+  world.Step();
+  EXPECT_TRUE(spotAt(4.0f));
+}
+
 }  // namespace
 }  // namespace engine::physics::testing

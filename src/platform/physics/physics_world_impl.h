@@ -85,6 +85,11 @@ struct Collider {
   ObjectTag tag;
   int group = kNoGroup;
   bool inWorld = false;
+  // Where an object of its own sits on its body, for the body scale it was worked out at:
+  // triggers follow their body every step, and their place only changes with the scale.
+  btTransform placed = btTransform::getIdentity();
+  glm::vec3 placedAtScale{0.0f};
+  bool placedKnown = false;
 };
 
 struct Body {
@@ -112,6 +117,15 @@ struct Body {
 inline btTransform LocalTransform(const Collider& collider, glm::vec3 bodyScale) {
   const detail::ColliderPlacement placement = detail::PlaceCollider(collider.desc, bodyScale);
   return ToBt(placement.origin, placement.rotation);
+}
+
+inline const btTransform& PlacedTransform(Collider& collider, glm::vec3 bodyScale) {
+  if (!collider.placedKnown || collider.placedAtScale != bodyScale) {
+    collider.placed = LocalTransform(collider, bodyScale);
+    collider.placedAtScale = bodyScale;
+    collider.placedKnown = true;
+  }
+  return collider.placed;
 }
 
 inline void ApplyShapeScaling(Collider& collider, glm::vec3 bodyScale) {
@@ -236,7 +250,7 @@ struct PhysicsWorld::Impl {
     if (beforeStep) body.motion->getWorldTransform(base);
     for (auto& collider : body.colliders) {
       if (!collider->object) continue;
-      collider->object->setWorldTransform(base * LocalTransform(*collider, body.scale));
+      collider->object->setWorldTransform(base * PlacedTransform(*collider, body.scale));
       if (collider->inWorld) RefreshAabb(collider->object.get());
     }
   }
