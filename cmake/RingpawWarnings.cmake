@@ -16,5 +16,10 @@ function(ringpaw_warnings target)
     if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
       target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
     endif()
+    # In a unity build every source file is included into a batch file, so GCC takes a class
+    # of a .cpp file (a pimpl's Impl) holding a type from that file's anonymous namespace for
+    # a header's class that leaks a file-local type; in a plain build the same code is silent.
+    target_compile_options(${target} PRIVATE
+      $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
   endif()
 endfunction()

@@ -16,10 +16,6 @@
 
 namespace {
 
-GameManager* Manager() {
-  return GameManager::instance.get();
-}
-
 engine::Vector3 FirstContactOr(const engine::Collision& collision, engine::Vector3 fallback) {
   return collision.contacts.empty() ? fallback : collision.contacts.front().point;
 }
@@ -58,7 +54,7 @@ void Bonkling::OnCollisionEnter(const engine::Collision& collision) {
 void Bonkling::Eliminate() {
   if (isEliminated) return;
   isEliminated = true;
-  GameManager* manager = Manager();
+  GameManager* manager = GameManager::instance.get();
   // Counted after this cat is marked: the first cat out is 0.
   if (manager) deathOrder = manager->maxEnemyCount - manager->GetRemainingInMatchBonklingCount();
   // A timer still at 0 means the bump came in this very frame: nobody is credited, and so
@@ -139,7 +135,7 @@ void Bonkling::RegisterHitByPlayer(int hittingPlayer) {
 }
 
 void Bonkling::ManageLastHits() {
-  if (!Manager() || !Manager()->matchStarted) return;
+  if (!GameManager::instance || !GameManager::instance->matchStarted) return;
   lastHitTimer += engine::Time::deltaTime();
   if (lastHitTimer < lastHitLimit) return;
   lastHitTimer = lastHitLimit;
@@ -149,7 +145,7 @@ void Bonkling::ManageLastHits() {
 void Bonkling::UpdateKillFeed(int _killerId, Bonkling& _victim) {
   // The player's own fall shows no message, nor does an elimination scored by a bot.
   if (isMainCharacter) return;
-  GameManager* manager = Manager();
+  GameManager* manager = GameManager::instance.get();
   if (!manager) return;
   Bonkling* killer = manager->FindLastHitPlayerWithNumber(_killerId);
   if (!killer || !killer->isMainCharacter) return;
@@ -166,12 +162,12 @@ engine::Sequence Bonkling::ChargeDefibrillator() {
   // Wherever the cat is now, it is back in play unless it reached the elimination zone.
   if (isMainCharacter && !isEliminated) {
     landingFailed = false;
-    if (GameManager* manager = Manager()) manager->RefreshAllActiveInMatchEnemyTarget();
+    if (GameManager::instance) GameManager::instance->RefreshAllActiveInMatchEnemyTarget();
   }
   if (isEnemy && !isEliminated) {
     if (agent) agent->SetEnabled(true);
     landingFailed = false;
     isIdle = false;
-    if (GameManager* manager = Manager()) manager->RefreshAllActiveInMatchEnemyTarget();
+    if (GameManager::instance) GameManager::instance->RefreshAllActiveInMatchEnemyTarget();
   }
 }

@@ -12,17 +12,13 @@
 
 namespace {
 
-GameManager* Manager() {
-  return GameManager::instance.get();
-}
-
 bool MatchStarted() {
-  return Manager() && Manager()->matchStarted;
+  return GameManager::instance && GameManager::instance->matchStarted;
 }
 
 // Cats of the match not yet eliminated; none without a match.
 int Remaining() {
-  return Manager() ? Manager()->GetRemainingInMatchBonklingCount() : 0;
+  return GameManager::instance ? GameManager::instance->GetRemainingInMatchBonklingCount() : 0;
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ void Bonkling::ManagePlayerMovement() {
   // The heading is applied on the main-menu stage too, so the stick's last direction is
   // what the cat faces when a match begins.
   transform().SetLocalRotation(engine::Euler(0.f, eulerAngleY, 0.f));
-  GameManager* manager = Manager();
+  GameManager* manager = GameManager::instance.get();
   if (!manager || !manager->matchStarted || isEliminated || manager->matchEnded) return;
   // Never stops: the speed is 0 only while a push holds the cat, and it drives on off the map.
   Drift();
@@ -97,7 +93,8 @@ void Bonkling::ManageAIMovementAndBehaviour() {
       }
       if (CheckDestinationReached()) {
         if (Remaining() > 1) isIdle = false;
-        if (GameManager* manager = Manager()) manager->GetRandomIdleTargetForEnemyBonkling(*this);
+        if (GameManager* manager = GameManager::instance.get())
+          manager->GetRandomIdleTargetForEnemyBonkling(*this);
       }
     }
     return;
@@ -139,7 +136,7 @@ void Bonkling::ManageAIMovementAndBehaviour() {
 void Bonkling::FindNewTarget() {
   Drift();
   if (isIdle) return;
-  GameManager* manager = Manager();
+  GameManager* manager = GameManager::instance.get();
   if (Remaining() < 2) {
     target = nullptr;
     if (manager) manager->EndMatch(true);
@@ -162,7 +159,7 @@ void Bonkling::SetTarget(Bonkling* _target) {
 
 engine::Sequence Bonkling::IdleCountdownCorou() {
   if (isIdle) co_return;
-  if (GameManager* manager = Manager()) manager->GetRandomIdleTargetForEnemyBonkling(*this);
+  if (GameManager::instance) GameManager::instance->GetRandomIdleTargetForEnemyBonkling(*this);
   isIdle = true;
   idleTimer = engine::Random::Range(idleTimerMinMax.x, idleTimerMinMax.y);
   co_await engine::Wait(idleTimer);

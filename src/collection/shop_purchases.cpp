@@ -19,7 +19,7 @@ constexpr int kAllAccess = 3;
 constexpr int kCoinPack = 4;
 constexpr int kAnalyticsCoinsForAdvert = 4;  // "AD_25GOLD"
 
-void SetActive(const engine::Ref<engine::Button>& button, bool state) {
+void SetButtonActive(const engine::Ref<engine::Button>& button, bool state) {
   if (button) button->gameObject().SetActive(state);
 }
 
@@ -234,9 +234,9 @@ void ShopManager::SaveData() {
 }
 
 void ShopManager::SetOwnedButtons() {
-  SetActive(unlockWithCoinButton, false);
-  SetActive(lockedButton, false);
-  SetActive(unlockWithPackButton, false);
-  SetActive(unlockWithIAPButton, false);
-  SetActive(equipThisButton, true);
+  SetButtonActive(unlockWithCoinButton, false);
+  SetButtonActive(lockedButton, false);
+  SetButtonActive(unlockWithPackButton, false);
+  SetButtonActive(unlockWithIAPButton, false);
+  SetButtonActive(equipThisButton, true);
 }

@@ -18,8 +18,6 @@ namespace content {
 
 namespace {
 
-// The two states of every panel animation the game plays: [0] opens, [1] closes.
-const std::vector<std::string> kOpenClose = {"Open", "Close"};
 const std::vector<std::string> kShowFade = {"Show", "Fade"};
 
 }  // namespace

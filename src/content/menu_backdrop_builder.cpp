@@ -69,7 +69,7 @@ engine::ImageData HillsPicture(const MapContent& map) {
   return image;
 }
 
-std::shared_ptr<engine::Material> NewMaterial(std::string name, engine::Color color) {
+std::shared_ptr<engine::Material> NewBackdropMaterial(std::string name, engine::Color color) {
   auto material = std::make_shared<engine::Material>();
   material->name = std::move(name);
   material->color = color;
@@ -112,8 +112,8 @@ void DressMapForMenu(MapObject& map, const MapContent& content) {
   engine::NamedAssets::Add(hills);
   map.skySprite = std::move(sky);
   map.bgSprite = std::move(hills);
-  map.cloudMat = NewMaterial("Cloud " + content.id, content.cloudColor);
-  map.waveMat = NewMaterial("Sea " + content.id, content.seaColor);
+  map.cloudMat = NewBackdropMaterial("Cloud " + content.id, content.cloudColor);
+  map.waveMat = NewBackdropMaterial("Sea " + content.id, content.seaColor);
   map.waveMat->mainTexture = std::make_shared<const engine::ImageData>(procedural::WaveTexture());
 }
 

@@ -16,8 +16,6 @@ using ui::kInk;
 using ui::kOrange;
 using ui::kTeal;
 
-const std::vector<std::string> kOpenClose = {"Open", "Close"};
-
 struct Dialog {
   engine::GameObject* panel = nullptr;
   engine::GameObject* box = nullptr;

@@ -17,7 +17,7 @@ using ui::kCream;
 using ui::kInk;
 using ui::kOrange;
 using ui::kTeal;
-constexpr engine::Color kGold{1.f, 0.82f, 0.25f, 1.f};
+constexpr engine::Color kSparkGold{1.f, 0.82f, 0.25f, 1.f};
 constexpr engine::Color kRowShade{0.f, 0.f, 0.f, 0.45f};
 
 engine::SharedImage IconSprite(procedural::IconKind kind) {
@@ -97,7 +97,7 @@ ResultScreen BuildResultScreen(engine::Scene& scene, engine::GameObject& matchCa
   const engine::Vector2 sparks[] = {{-250.f, 90.f}, {-170.f, -80.f}, {190.f, 110.f}, {260.f, -60.f},
                                     {-40.f, 140.f}, {80.f, -130.f}};
   for (const engine::Vector2 spot : sparks)
-    ui::MakeImage(scene, confetti, "Spark", Anchors::At({0.5f, 0.5f}, spot, {56.f, 56.f}), kGold,
+    ui::MakeImage(scene, confetti, "Spark", Anchors::At({0.5f, 0.5f}, spot, {56.f, 56.f}), kSparkGold,
                   IconSprite(procedural::IconKind::kExperienceStar))
         .raycastTarget = false;
   confetti.AddComponent<engine::Animator>().Play("Pop");
@@ -123,7 +123,7 @@ ResultScreen BuildResultScreen(engine::Scene& scene, engine::GameObject& matchCa
   r.rankingImage->preserveAspect = true;
   r.rankingText = &ui::MakeText(scene, ranking.gameObject(), "Place",
                                 {{0.f, 0.f}, {1.f, 1.f}, {70.f, 0.f}, {-160.f, 0.f}, {0.5f, 0.5f}}, "",
-                                80, kGold);
+                                80, kSparkGold);
   ranking.gameObject().SetActive(false);
   r.rankingBG = &ranking.gameObject();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The parts the main scene is assembled from, each built by its own file. Internal to the
 // scene builders.
+#include <string>
 #include <vector>
 
 #include "content/content_data.h"
@@ -30,6 +31,9 @@ class VideoPlayer;
 }  // namespace engine
 
 namespace content {
+
+// The two states of every panel animation the game plays: [0] opens, [1] closes.
+inline const std::vector<std::string> kOpenClose = {"Open", "Close"};
 
 struct World {
   engine::Camera* camera = nullptr;          // the match camera, also the menu's

@@ -23,9 +23,9 @@ using ui::kOrange;
 using ui::kTeal;
 
 constexpr engine::Color kGreen{0.35f, 0.75f, 0.3f, 1.f};
-constexpr engine::Color kGrey{0.45f, 0.45f, 0.52f, 1.f};
+constexpr engine::Color kLockedGrey{0.45f, 0.45f, 0.52f, 1.f};
 constexpr engine::Color kPink{0.93f, 0.36f, 0.55f, 1.f};
-constexpr engine::Color kGold{1.f, 0.8f, 0.2f, 1.f};
+constexpr engine::Color kPriceGold{1.f, 0.8f, 0.2f, 1.f};
 
 // The render target the shop camera draws into and the cat page shows.
 constexpr int kShopRenderTarget = 2;
@@ -79,7 +79,7 @@ void BuildCatPage(engine::Scene& scene, engine::GameObject& canvas, ShopManager&
   built.backButton = &ui::MakeButton(scene, p, "BackButton",
                                      Anchors::At({0.f, 1.f}, {110.f, -90.f}, {170.f, 80.f}), "BACK", kTeal, 32);
   built.coinsButton = &ui::MakeButton(scene, p, "CoinsButton",
-                                      Anchors::At({1.f, 1.f}, {-120.f, -90.f}, {190.f, 80.f}), "+ COINS", kGold, 30);
+                                      Anchors::At({1.f, 1.f}, {-120.f, -90.f}, {190.f, 80.f}), "+ COINS", kPriceGold, 30);
 
   // The figures' picture, and over it the area the finger swipes on.
   auto& view = ui::MakeElement(scene, p, "FigureView", Anchors::At({0.5f, 0.5f}, {0.f, 150.f}, kFigureView))
@@ -115,7 +115,7 @@ void BuildCatPage(engine::Scene& scene, engine::GameObject& canvas, ShopManager&
 
   // One of these stands under the spotlight cat.
   engine::Button& locked = ui::MakeButton(scene, p, "LockedButton",
-                                          Anchors::At({0.5f, 0.5f}, {0.f, -430.f}, {420.f, 120.f}), "LOCKED", kGrey, 44);
+                                          Anchors::At({0.5f, 0.5f}, {0.f, -430.f}, {420.f, 120.f}), "LOCKED", kLockedGrey, 44);
   locked.interactable = false;
   ui::MakeImage(scene, locked.gameObject(), "Icon", Anchors::At({0.f, 0.5f}, {60.f, 0.f}, {64.f, 64.f}),
                 engine::Color::White(), IconPicture(procedural::IconKind::kLock));
@@ -159,7 +159,7 @@ void BuildCoinPage(engine::Scene& scene, engine::GameObject& canvas, ShopManager
   shop.coinPageUI = &p;
   // The page's own title band covers the cat page's title and buttons.
   ui::MakeImage(scene, p, "TitleBand", Anchors::At({0.5f, 1.f}, {0.f, -90.f}, {720.f, 180.f}), kInk).raycastTarget = false;
-  ui::MakeText(scene, p, "Title", Anchors::At({0.5f, 1.f}, {0.f, -90.f}, {500.f, 90.f}), "GET COINS", 64, kGold);
+  ui::MakeText(scene, p, "Title", Anchors::At({0.5f, 1.f}, {0.f, -90.f}, {500.f, 90.f}), "GET COINS", 64, kPriceGold);
   built.coinPageClose = &ui::MakeButton(scene, p, "CloseButton", Anchors::At({1.f, 1.f}, {-90.f, -90.f}, {110.f, 90.f}),
                                         "X", kPink, 44);
 
@@ -271,7 +271,7 @@ ShopScreens BuildShop(engine::Scene& scene, const ContentData& data, const MainM
                                                   [](ShopManager& s) { s.OpenShopMenu(0); });
   AddButtonPopper(open);
   engine::Image& alert = ui::MakeImage(scene, open.gameObject(), "NewCatBadge",
-                                       Anchors::At({1.f, 1.f}, {-10.f, -10.f}, {48.f, 48.f}), kGold, ui::CircleSprite());
+                                       Anchors::At({1.f, 1.f}, {-10.f, -10.f}, {48.f, 48.f}), kPriceGold, ui::CircleSprite());
   alert.raycastTarget = false;
   ui::MakeText(scene, alert.gameObject(), "Mark", Anchors::Fill(), "!", 34, kInk);
   alert.gameObject().SetActive(false);

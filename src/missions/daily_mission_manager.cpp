@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char kSeparator = '|';
+constexpr char kMissionSeparator = '|';
 // rewardCollected, expireTime, missionId, currentProgress, maxProgress: the last is written
 // but not read (the catalogue's target stands).
 constexpr std::size_t kFieldsRead = 4;
@@ -213,7 +213,7 @@ void DailyMissionManager::CountFinishedMatch() {
 
 void DailyMissionManager::SaveData() {
   const DailyMission* mission = GetTodayMission();
-  saved_record::Writer record(kSeparator);
+  saved_record::Writer record(kMissionSeparator);
   record.Add(rewardCollected)
       .Add(engine::text::FormatDateTime(expireTime))
       .Add(mission ? mission->missionId : std::string())
@@ -223,7 +223,7 @@ void DailyMissionManager::SaveData() {
 }
 
 bool DailyMissionManager::RestoreFromRecord(const std::string& record) {
-  const std::vector<std::string> fields = saved_record::Entries(record, kSeparator);
+  const std::vector<std::string> fields = saved_record::Entries(record, kMissionSeparator);
   const auto refuse = [&](const std::string& why) {
     engine::Log::Error("The saved record \"" + std::string(kDailyMissionKey) + "\" (\"" + record +
                        "\") " + why + ": a new mission is drawn");
@@ -258,7 +258,7 @@ void DailyMissionManager::LoadData() {
 }
 
 void DailyMissionManager::SaveCatUsed() {
-  saved_record::Writer record(kSeparator);
+  saved_record::Writer record(kMissionSeparator);
   for (const std::string& id : catUsedId) record.Add(id);
   saved_record::Save(kCatUsedKey, record.Text());
 }
@@ -266,5 +266,5 @@ void DailyMissionManager::SaveCatUsed() {
 void DailyMissionManager::LoadCatUsed() {
   const std::optional<std::string> record = saved_record::Load(kCatUsedKey);
   if (!record) return;
-  catUsedId = saved_record::Entries(*record, kSeparator);
+  catUsedId = saved_record::Entries(*record, kMissionSeparator);
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/text.h"
 
 namespace {
-void Show(engine::GameObject* object, bool shown) {
+void SetShown(engine::GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 }  // namespace
@@ -16,9 +16,9 @@ void Show(engine::GameObject* object, bool shown) {
 void AdvertOverlay::Update() {
   engine::DemoNativeSdk* demo = engine::DemoNativeSdk::Installed();
   const auto current = demo ? demo->Current() : std::nullopt;
-  Show(bannerStrip.get(), demo && demo->BannerShown());
+  SetShown(bannerStrip.get(), demo && demo->BannerShown());
   if (!current) {
-    Show(advertPanel.get(), false);
+    SetShown(advertPanel.get(), false);
     shownId_ = 0;
     return;
   }
@@ -27,7 +27,7 @@ void AdvertOverlay::Update() {
     shownId_ = current->id;
     shownAt_ = engine::Time::unscaledTime();
     watched_ = false;
-    Show(advertPanel.get(), true);
+    SetShown(advertPanel.get(), true);
     if (titleText)
       titleText->text = current->kind == engine::DemoNativeSdk::Kind::kRewarded
                             ? "Rewarded video 激励视频"
@@ -40,7 +40,7 @@ void AdvertOverlay::Update() {
   if (countdownText)
     countdownText->text = left > 0.0 ? std::to_string(static_cast<int>(std::ceil(left)))
                                      : (rewarded ? "Reward earned! 奖励已获得" : "");
-  Show(closeButton.get(), elapsed >= kCloseButtonAfterSeconds);
+  SetShown(closeButton.get(), elapsed >= kCloseButtonAfterSeconds);
   // A rewarded video that has run to its end is watched: the SDK reports it and takes it away.
   if (rewarded && left <= 0.0 && !watched_) {
     watched_ = true;

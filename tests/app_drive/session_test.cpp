@@ -13,13 +13,13 @@
 namespace drivetest {
 namespace {
 
-struct AnswerCase {
+struct SessionAnswer {
   const char* command;
   const char* answer;
 };
 
 // In this order on one driver.
-const AnswerCase kPrefsSession[] = {
+const SessionAnswer kPrefsSession[] = {
     {"prefs get name", "error no saved value name"},
     {"prefs has name", "ok false"},
     {"prefs set name Tom  Cat", "ok"},
@@ -43,7 +43,7 @@ const AnswerCase kPrefsSession[] = {
 };
 
 TEST_F(DriveTest, PrefsReadAndWriteTheSavedRecordsOfEveryType) {
-  for (const AnswerCase& c : kPrefsSession) EXPECT_EQ(Run(c.command), c.answer) << c.command;
+  for (const SessionAnswer& c : kPrefsSession) EXPECT_EQ(Run(c.command), c.answer) << c.command;
 }
 
 TEST_F(DriveTest, AChangeThatDidNotReachTheFileIsAnsweredWithAnError) {
@@ -79,7 +79,7 @@ TEST_F(DriveTest, PrefsSetWritesWhatTheGameReads) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("raw"), std::string("d\0e", 3));
 }
 
-const AnswerCase kClockSession[] = {
+const SessionAnswer kClockSession[] = {
     {"clock set 2027-03-05 20:05:09", "ok"},
     {"clock get", "ok 2027-03-05 20:05:09"},
     {"clock advance 3600", "ok"},
@@ -101,7 +101,7 @@ const AnswerCase kClockSession[] = {
 };
 
 TEST_F(DriveTest, ClockSetsAndMovesTheWallTimeTheGameReads) {
-  for (const AnswerCase& c : kClockSession) {
+  for (const SessionAnswer& c : kClockSession) {
     const std::string answer = Run(c.command);
     const std::string_view expected = c.answer;
     if (expected.back() == '*')

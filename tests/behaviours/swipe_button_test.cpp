@@ -12,12 +12,12 @@ namespace {
 
 using testsupport::PrintTo;
 
-enum class Pointer { kDown, kUp, kExit };
+enum class SwipePointer { kDown, kUp, kExit };
 
 struct SwipeCase {
   const char* name;
   bool canSwipeBefore;
-  Pointer event;
+  SwipePointer event;
   bool canSwipeAfter;
 };
 
@@ -38,19 +38,19 @@ TEST_P(SwipeButtonTest, SetsTheShopsSwipeFlag) {
   shop->SetCanSwipe(c.canSwipeBefore);
   engine::PointerEventData data;
   switch (c.event) {
-    case Pointer::kDown: swipe->OnPointerDown(data); break;
-    case Pointer::kUp: swipe->OnPointerUp(data); break;
-    case Pointer::kExit: swipe->OnPointerExit(data); break;
+    case SwipePointer::kDown: swipe->OnPointerDown(data); break;
+    case SwipePointer::kUp: swipe->OnPointerUp(data); break;
+    case SwipePointer::kExit: swipe->OnPointerExit(data); break;
   }
   EXPECT_EQ(shop->GetCanSwipe(), c.canSwipeAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, SwipeButtonTest,
-                         ::testing::Values(SwipeCase{"PressAllowsSwiping", false, Pointer::kDown, true},
-                                           SwipeCase{"PressKeepsSwiping", true, Pointer::kDown, true},
-                                           SwipeCase{"LiftingStopsSwiping", true, Pointer::kUp, false},
-                                           SwipeCase{"LeavingStopsSwiping", true, Pointer::kExit, false},
-                                           SwipeCase{"LeavingWhileNotSwiping", false, Pointer::kExit, false}),
+                         ::testing::Values(SwipeCase{"PressAllowsSwiping", false, SwipePointer::kDown, true},
+                                           SwipeCase{"PressKeepsSwiping", true, SwipePointer::kDown, true},
+                                           SwipeCase{"LiftingStopsSwiping", true, SwipePointer::kUp, false},
+                                           SwipeCase{"LeavingStopsSwiping", true, SwipePointer::kExit, false},
+                                           SwipeCase{"LeavingWhileNotSwiping", false, SwipePointer::kExit, false}),
                          testsupport::CaseName());
 
 // Through the interface's event system: a finger that slides in from outside does not swipe;

@@ -8,16 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include "content_procedural/picture_checks.h"
+
 namespace content::procedural {
 namespace {
 
-// Mean absolute difference per channel, 0..255.
-double Difference(const engine::ImageData& a, const engine::ImageData& b) {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < a.rgba.size(); ++i)
-    sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
-  return sum / static_cast<double>(a.rgba.size());
-}
+using testing::Difference;
 
 // Opaque pixels within `tolerance` (0..255 per channel) of the colour.
 int CountNear(const engine::ImageData& image, const glm::vec3& color, int tolerance = 24) {

@@ -167,7 +167,8 @@ TEST_P(PlatformShapes, AreDeterministic) {
                        PlatformWalkableTriangles(shape.shape, shape.size)));
 }
 
-constexpr double kPi = glm::pi<double>();
+// The area of a disc of radius 8, the size every platform shape below is built at.
+constexpr double kRadius8Area = glm::pi<double>() * 64.0;
 
 ShapeCase Cross(float size) {
   const double a = size * kCrossArmHalfWidth;
@@ -179,14 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, PlatformShapes,
     ::testing::Values(
         // A 72-sided disc keeps over 99% of the circle.
-        ShapeCase{"disc", PlatformShape::kDisc, 8.0f, kPi * 64.0 * 0.99, kPi * 64.0},
+        ShapeCase{"disc", PlatformShape::kDisc, 8.0f, kRadius8Area * 0.99, kRadius8Area},
         ShapeCase{"square", PlatformShape::kSquare, 6.0f, 144.0 * 0.9999, 144.0 * 1.0001},
         ShapeCase{"hexagon", PlatformShape::kHexagon, 10.0f, 1.5 * std::sqrt(3.0) * 100.0 * 0.9999,
                   1.5 * std::sqrt(3.0) * 100.0 * 1.0001},
         Cross(9.0f),
         // The bays take a bite out of the round island, but most of it is left.
-        ShapeCase{"island", PlatformShape::kNotchedIsland, 8.0f, kPi * 64.0 * 0.7,
-                  kPi * 64.0 * 0.95}),
+        ShapeCase{"island", PlatformShape::kNotchedIsland, 8.0f, kRadius8Area * 0.7,
+                  kRadius8Area * 0.95}),
     testsupport::CaseName());
 
 TEST(PlatformSize, NonsenseSizesFallBackToTheSmallestIsland) {

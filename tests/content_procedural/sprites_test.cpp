@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/procedural/flags.h"
+#include "content_procedural/picture_checks.h"
 
 namespace content::procedural {
 namespace {
@@ -20,14 +21,7 @@ int Alpha(const engine::ImageData& image, int x, int y) {
   return image.rgba[static_cast<std::size_t>((y * image.width + x) * 4 + 3)];
 }
 
-// Mean absolute difference per channel, 0..255.
-double Difference(const engine::ImageData& a, const engine::ImageData& b) {
-  double sum = 0.0;
-  for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-    sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
-  }
-  return sum / static_cast<double>(a.rgba.size());
-}
+using testing::Difference;
 
 // Difference between two columns of pixels, summed over all channels.
 int ColumnStep(const engine::ImageData& image, int x0, int x1) {

@@ -35,7 +35,7 @@ class Elimination : public ReleasedMatchTest {
   engine::BoxCollider* zone = nullptr;
 };
 
-struct CreditCase {
+struct EliminationCreditCase {
   const char* name;
   int hitter;
   float secondsAgo;
@@ -43,10 +43,10 @@ struct CreditCase {
   int creditedCat;  // -1: nobody
 };
 
-class EliminationCredit : public Elimination, public ::testing::WithParamInterface<CreditCase> {};
+class EliminationCredit : public Elimination, public ::testing::WithParamInterface<EliminationCreditCase> {};
 
 TEST_P(EliminationCredit, GoesToTheLastHitterWithTheVictimsPointsPlusOne) {
-  const CreditCase& c = GetParam();
+  const EliminationCreditCase& c = GetParam();
   Cat(4).point = c.victimPoints;
   HitBy(4, c.hitter, c.secondsAgo);
   Touch(4);
@@ -72,11 +72,11 @@ TEST_P(EliminationCredit, GoesToTheLastHitterWithTheVictimsPointsPlusOne) {
   EXPECT_FALSE(gm->matchEnded);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EliminationCredit,
-                         ::testing::Values(CreditCase{"ByABot", 3, 1.2f, 0, 3},
-                                           CreditCase{"SnowballsWithPoints", 2, 2.9f, 4, 2},
-                                           CreditCase{"ByThePlayer", 0, 0.5f, 2, 0},
-                                           CreditCase{"NobodyHitIt", -1, 3.f, 3, -1},
-                                           CreditCase{"BumpedInThisVeryStep", 1, 0.f, 1, -1}),
+                         ::testing::Values(EliminationCreditCase{"ByABot", 3, 1.2f, 0, 3},
+                                           EliminationCreditCase{"SnowballsWithPoints", 2, 2.9f, 4, 2},
+                                           EliminationCreditCase{"ByThePlayer", 0, 0.5f, 2, 0},
+                                           EliminationCreditCase{"NobodyHitIt", -1, 3.f, 3, -1},
+                                           EliminationCreditCase{"BumpedInThisVeryStep", 1, 0.f, 1, -1}),
                          testsupport::CaseName());
 
 TEST_F(Elimination, AVictimWithTheMostPointsACounterHoldsGivesThatManyAndNoMore) {

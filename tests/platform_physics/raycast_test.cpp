@@ -7,7 +7,7 @@ namespace {
 using engine::physics::testing::PrintTo;  // table cases print by name
 
 constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
-const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
+const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
 TEST_F(PhysicsTest, RayDownHitsFloorTop) {
   const BodyHandle floor = Floor(3);
@@ -74,7 +74,7 @@ TEST_F(PhysicsTest, RayFindsBodiesRightAfterTeleportAndNamesCompoundChild) {
   const BodyHandle bar = Make(Dynamic({20.0f, 0.5f, 0.0f}), {Box(11, glm::vec3(1.0f), {-1, 0, 0}),
                                                              Box(12, glm::vec3(1.0f), {1, 0, 0}),
                                                              Sphere(13, 0.3f, /*trigger=*/true)});
-  world.SetPose(bar, {0.0f, 3.0f, 0.0f}, kIdentity);  // no step in between
+  world.SetPose(bar, {0.0f, 3.0f, 0.0f}, kNoRotation);  // no step in between
 
   EXPECT_EQ(world.Raycast({1.0f, 10.0f, 0.0f}, kDown, 20.0f)->colliderId, 12);
   EXPECT_EQ(world.Raycast({-1.0f, 10.0f, 0.0f}, kDown, 20.0f)->colliderId, 11);

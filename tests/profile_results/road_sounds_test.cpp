@@ -82,11 +82,11 @@ TEST_F(RoadSounds, TheCountdownTicksThreeTimesAndSoundsTheStartAsTheCatsAreRelea
   ExpectFade(FadeTo(track), -0.8, 0.75, released);
 }
 
-enum class Outcome { kWinFirst, kWinBehindOthers, kDefeatWithHitter, kDefeatWithoutHitter };
+enum class RoadOutcome { kWinFirst, kWinBehindOthers, kDefeatWithHitter, kDefeatWithoutHitter };
 
 struct ResultSoundCase {
   const char* name;
-  Outcome outcome;
+  RoadOutcome outcome;
   const char* stinger;
   double stingerAt;
   std::vector<double> pops;  // the rows of a won match; a defeat pops nothing
@@ -94,10 +94,10 @@ struct ResultSoundCase {
 
 const ResultSoundCase kResultSounds[] = {
     // Place, eliminations, the rewards and the double-reward offer together, the end controls.
-    {"FirstPlaceWin", Outcome::kWinFirst, "winStinger", 0.0, {3.25, 3.5, 3.75, 3.75, 4.0}},
-    {"WinBehindOthers", Outcome::kWinBehindOthers, "winStinger", 0.0, {2.25, 2.5, 2.75, 2.75, 3.0}},
-    {"DefeatByACat", Outcome::kDefeatWithHitter, "loseStinger", 1.0, {}},
-    {"DefeatByNobody", Outcome::kDefeatWithoutHitter, "loseStinger", 1.0, {}},
+    {"FirstPlaceWin", RoadOutcome::kWinFirst, "winStinger", 0.0, {3.25, 3.5, 3.75, 3.75, 4.0}},
+    {"WinBehindOthers", RoadOutcome::kWinBehindOthers, "winStinger", 0.0, {2.25, 2.5, 2.75, 2.75, 3.0}},
+    {"DefeatByACat", RoadOutcome::kDefeatWithHitter, "loseStinger", 1.0, {}},
+    {"DefeatByNobody", RoadOutcome::kDefeatWithoutHitter, "loseStinger", 1.0, {}},
 };
 
 class ResultSounds : public RoadSounds, public ::testing::WithParamInterface<ResultSoundCase> {};
@@ -106,9 +106,9 @@ TEST_P(ResultSounds, TheStingerAndThePopsComeWithTheirRowsAsTheMusicFadesOut) {
   const ResultSoundCase& c = GetParam();
   ASSERT_TRUE(StartMatch());
   RunFor(1.0);  // the map's track is in at full volume
-  const bool win = c.outcome == Outcome::kWinFirst || c.outcome == Outcome::kWinBehindOthers;
-  if (c.outcome != Outcome::kWinFirst)
-    EliminatePlayerFirst(c.outcome == Outcome::kDefeatWithHitter ? 2 : -1);
+  const bool win = c.outcome == RoadOutcome::kWinFirst || c.outcome == RoadOutcome::kWinBehindOthers;
+  if (c.outcome != RoadOutcome::kWinFirst)
+    EliminatePlayerFirst(c.outcome == RoadOutcome::kDefeatWithHitter ? 2 : -1);
   log.Clear();
   const double decided = Now();
   gm().EndMatch(win);

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<AnalyticsService>& Shared() {
+std::unique_ptr<AnalyticsService>& SharedAnalytics() {
   static std::unique_ptr<AnalyticsService> service = std::make_unique<NoAnalytics>();
   return service;
 }
@@ -60,10 +60,10 @@ std::string NewSessionId() {
 
 }  // namespace
 
-AnalyticsService& AnalyticsService::Instance() { return *Shared(); }
+AnalyticsService& AnalyticsService::Instance() { return *SharedAnalytics(); }
 
 void AnalyticsService::Install(std::unique_ptr<AnalyticsService> service) {
-  Shared() = service ? std::move(service) : std::make_unique<NoAnalytics>();
+  SharedAnalytics() = service ? std::move(service) : std::make_unique<NoAnalytics>();
 }
 
 void InMemoryAnalytics::SendCustomEvent(std::string_view name,

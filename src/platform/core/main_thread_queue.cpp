@@ -10,15 +10,15 @@ namespace engine {
 
 namespace {
 
-struct Shared {
+struct SharedQueue {
   std::mutex mutex;
   std::deque<MainThreadQueue::Task> tasks;
   std::atomic<bool> bound{false};
   std::thread::id mainThread;
 };
 
-Shared& State() {
-  static Shared shared;
+SharedQueue& QueueState() {
+  static SharedQueue shared;
   return shared;
 }
 
@@ -26,13 +26,13 @@ Shared& State() {
 
 void MainThreadQueue::Post(Task task) {
   if (!task) return;
-  Shared& s = State();
+  SharedQueue& s = QueueState();
   std::lock_guard lock(s.mutex);
   s.tasks.push_back(std::move(task));
 }
 
 std::size_t MainThreadQueue::RunPending() {
-  Shared& s = State();
+  SharedQueue& s = QueueState();
   if (!s.bound.load()) BindToCurrentThread();
   std::deque<Task> batch;
   {
@@ -46,14 +46,14 @@ std::size_t MainThreadQueue::RunPending() {
 }
 
 std::size_t MainThreadQueue::PendingCount() {
-  Shared& s = State();
+  SharedQueue& s = QueueState();
   std::lock_guard lock(s.mutex);
   return s.tasks.size();
 }
 
 void MainThreadQueue::Clear() {
   std::deque<Task> dropped;
-  Shared& s = State();
+  SharedQueue& s = QueueState();
   {
     std::lock_guard lock(s.mutex);
     dropped.swap(s.tasks);
@@ -61,14 +61,14 @@ void MainThreadQueue::Clear() {
 }
 
 void MainThreadQueue::BindToCurrentThread() {
-  Shared& s = State();
+  SharedQueue& s = QueueState();
   std::lock_guard lock(s.mutex);
   s.mainThread = std::this_thread::get_id();
   s.bound.store(true);
 }
 
 bool MainThreadQueue::IsMainThread() {
-  Shared& s = State();
+  SharedQueue& s = QueueState();
   std::lock_guard lock(s.mutex);
   return s.bound.load() && s.mainThread == std::this_thread::get_id();
 }

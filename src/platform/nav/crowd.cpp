@@ -25,12 +25,6 @@ namespace {
 constexpr float kSameDestination = 1e-3f;
 constexpr int kMaxAgentsLimit = 65535;
 
-bool Finite(float v) {
-  return std::isfinite(v);
-}
-bool Finite(glm::vec3 v) {
-  return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
 glm::vec3 ToVec(const float* p) {
   return {p[0], p[1], p[2]};
 }

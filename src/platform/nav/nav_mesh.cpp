@@ -66,13 +66,6 @@ bool FailStage(std::string* error, const BuildContext& context, const char* stag
   return Fail(error, std::move(message));
 }
 
-bool Finite(float v) {
-  return std::isfinite(v);
-}
-bool Finite(glm::vec3 v) {
-  return Finite(v.x) && Finite(v.y) && Finite(v.z);
-}
-
 // Small epsilon so that 2.0 / 0.1 in float still counts as exactly 20 cells.
 int CellsUp(double value) {
   return static_cast<int>(std::ceil(value - 1e-4));

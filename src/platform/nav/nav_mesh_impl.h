@@ -1,6 +1,7 @@
 #pragma once
 // Internal to src/platform/nav: what a NavMesh holds, shared with Crowd. Only forward
 // declarations of Detour types here, so this header stays free of third-party includes.
+#include <cmath>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -12,6 +13,14 @@ class dtNavMeshQuery;
 class dtQueryFilter;
 
 namespace engine::nav {
+
+// The mesh build and the crowd refuse a NaN or infinite input before it reaches Recast/Detour.
+inline bool Finite(float v) {
+  return std::isfinite(v);
+}
+inline bool Finite(glm::vec3 v) {
+  return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
 
 struct NavMesh::Impl {
   // Shared so a crowd keeps the mesh it steers on alive even after this NavMesh is rebuilt

@@ -5,17 +5,17 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<NotificationService>& Shared() {
+std::unique_ptr<NotificationService>& SharedNotificationService() {
   static std::unique_ptr<NotificationService> service =
       std::make_unique<InMemoryNotificationService>();
   return service;
 }
 }  // namespace
 
-NotificationService& NotificationService::Instance() { return *Shared(); }
+NotificationService& NotificationService::Instance() { return *SharedNotificationService(); }
 
 void NotificationService::SetInstance(std::unique_ptr<NotificationService> service) {
-  Shared() = service ? std::move(service) : std::make_unique<InMemoryNotificationService>();
+  SharedNotificationService() = service ? std::move(service) : std::make_unique<InMemoryNotificationService>();
 }
 
 void InMemoryNotificationService::Schedule(const ScheduledNotification& n) {

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "platform/physics/bullet_conversions.h"
+
 namespace engine::physics::detail {
 namespace {
-
-btVector3 ToBt(glm::vec3 v) {
-  return {v.x, v.y, v.z};
-}
 
 std::unique_ptr<btCollisionShape> MakeCapsule(const CapsuleShape& capsule) {
   // Bullet measures a capsule between the centres of its caps.

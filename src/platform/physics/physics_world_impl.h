@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/physics/bullet_conversions.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider_geometry.h"
 #include "platform/physics/collision_groups.h"
@@ -31,21 +32,6 @@ constexpr int kGyroscopicFlags = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT |
                                  BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
                                  BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
 
-inline btVector3 ToBt(glm::vec3 v) {
-  return {v.x, v.y, v.z};
-}
-inline btQuaternion ToBt(glm::quat q) {
-  return {q.x, q.y, q.z, q.w};
-}
-inline btTransform ToBt(glm::vec3 position, glm::quat rotation) {
-  return btTransform(ToBt(rotation), ToBt(position));
-}
-inline glm::vec3 ToGlm(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-inline glm::quat ToGlm(const btQuaternion& q) {
-  return {q.w(), q.x(), q.y(), q.z()};
-}
 inline btVector3 Factors(glm::bvec3 frozen) {
   return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
 }

@@ -3,14 +3,14 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<NativeSdk>& Shared() {
+std::unique_ptr<NativeSdk>& SharedSdk() {
   static std::unique_ptr<NativeSdk> sdk;
   return sdk;
 }
 }  // namespace
 
-NativeSdk* NativeSdk::Installed() { return Shared().get(); }
+NativeSdk* NativeSdk::Installed() { return SharedSdk().get(); }
 
-void NativeSdk::Install(std::unique_ptr<NativeSdk> sdk) { Shared() = std::move(sdk); }
+void NativeSdk::Install(std::unique_ptr<NativeSdk> sdk) { SharedSdk() = std::move(sdk); }
 
 }  // namespace engine

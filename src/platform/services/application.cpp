@@ -34,7 +34,7 @@ struct ApplicationState {
   bool quitRequested = false;
 };
 
-ApplicationState& State() {
+ApplicationState& AppState() {
   static ApplicationState state;
   return state;
 }
@@ -72,11 +72,11 @@ std::filesystem::path HomeDirectory() {
 }  // namespace
 
 int Application::targetFrameRate() {
-  return State().targetFrameRate;
+  return AppState().targetFrameRate;
 }
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
-  State().targetFrameRate = framesPerSecond;
+  AppState().targetFrameRate = framesPerSecond;
 }
 
 std::string_view Application::version() {
@@ -155,7 +155,7 @@ bool Application::OpenURL(std::string_view url) {
   }
   const std::string address(url);
   const std::string failure =
-      State().launcher ? State().launcher(address) : LaunchWithXdgOpen(address);
+      AppState().launcher ? AppState().launcher(address) : LaunchWithXdgOpen(address);
   if (!failure.empty()) {
     Log::Error("OpenURL could not open " + address + ": " + failure);
     return false;
@@ -164,11 +164,11 @@ bool Application::OpenURL(std::string_view url) {
 }
 
 Application::UrlLauncher Application::SetUrlLauncher(UrlLauncher launcher) {
-  return std::exchange(State().launcher, std::move(launcher));
+  return std::exchange(AppState().launcher, std::move(launcher));
 }
 
 std::filesystem::path Application::DataDirectory() {
-  if (!State().dataDirectory.empty()) return State().dataDirectory;
+  if (!AppState().dataDirectory.empty()) return AppState().dataDirectory;
   if (auto xdg = AbsoluteFromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / "ringpaw";
   if (auto home = HomeDirectory(); !home.empty()) return home / ".local" / "share" / "ringpaw";
   // No home at all (a bare service account): beside the working directory, still writable.
@@ -176,14 +176,14 @@ std::filesystem::path Application::DataDirectory() {
 }
 
 std::filesystem::path Application::StateDirectory() {
-  if (!State().dataDirectory.empty()) return State().dataDirectory;
+  if (!AppState().dataDirectory.empty()) return AppState().dataDirectory;
   if (auto xdg = AbsoluteFromEnvironment("XDG_STATE_HOME"); !xdg.empty()) return xdg / "ringpaw";
   if (auto home = HomeDirectory(); !home.empty()) return home / ".local" / "state" / "ringpaw";
   return std::filesystem::path("ringpaw-data");
 }
 
 void Application::SetDataDirectory(std::filesystem::path directory) {
-  State().dataDirectory = std::move(directory);
+  AppState().dataDirectory = std::move(directory);
 }
 
 Application::PauseListenerToken::PauseListenerToken(PauseListenerToken&& other) noexcept
@@ -200,7 +200,7 @@ Application::PauseListenerToken& Application::PauseListenerToken::operator=(
 
 void Application::PauseListenerToken::Reset() {
   if (id_ == 0) return;
-  auto& listeners = State().pauseListeners;
+  auto& listeners = AppState().pauseListeners;
   std::erase_if(listeners, [id = id_](const PauseEntry& entry) { return entry.id == id; });
   id_ = 0;
 }
@@ -208,19 +208,19 @@ void Application::PauseListenerToken::Reset() {
 Application::PauseListenerToken Application::AddPauseListener(
     std::function<void(bool paused)> listener) {
   if (!listener) return PauseListenerToken{};
-  const std::uint64_t id = State().nextListenerId++;
-  State().pauseListeners.push_back(
+  const std::uint64_t id = AppState().nextListenerId++;
+  AppState().pauseListeners.push_back(
       PauseEntry{id, std::make_shared<const std::function<void(bool)>>(std::move(listener))});
   return PauseListenerToken(id);
 }
 
 void Application::RaisePause(bool paused) {
-  if (State().paused == paused) return;
-  State().paused = paused;
+  if (AppState().paused == paused) return;
+  AppState().paused = paused;
   // Work on a copy: listeners may add or remove listeners while we go through them.
-  const std::vector<PauseEntry> snapshot = State().pauseListeners;
+  const std::vector<PauseEntry> snapshot = AppState().pauseListeners;
   for (const PauseEntry& entry : snapshot) {
-    const auto& current = State().pauseListeners;
+    const auto& current = AppState().pauseListeners;
     const bool stillListening = std::any_of(current.begin(), current.end(),
                                             [&](const PauseEntry& e) { return e.id == entry.id; });
     if (stillListening) (*entry.listener)(paused);
@@ -228,19 +228,19 @@ void Application::RaisePause(bool paused) {
 }
 
 bool Application::isPaused() {
-  return State().paused;
+  return AppState().paused;
 }
 
 void Application::Quit() {
-  State().quitRequested = true;
+  AppState().quitRequested = true;
 }
 
 bool Application::quitRequested() {
-  return State().quitRequested;
+  return AppState().quitRequested;
 }
 
 void Application::ClearQuitRequest() {
-  State().quitRequested = false;
+  AppState().quitRequested = false;
 }
 
 }  // namespace engine

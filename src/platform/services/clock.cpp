@@ -16,7 +16,7 @@ struct SetClock {
   std::int64_t offsetSeconds = 0;
 };
 
-SetClock& State() {
+SetClock& ClockState() {
   static SetClock state;
   return state;
 }
@@ -36,13 +36,13 @@ std::int64_t SystemOffsetAt(std::int64_t utcSeconds) {
 }
 
 std::int64_t SetLocalWholeSeconds() {
-  return static_cast<std::int64_t>(std::floor(State().localSeconds));
+  return static_cast<std::int64_t>(std::floor(ClockState().localSeconds));
 }
 
 }  // namespace
 
 DateTime Clock::Now() {
-  if (State().active) {
+  if (ClockState().active) {
     return DateTime::FromUnixSeconds(SetLocalWholeSeconds());
   }
   const std::int64_t utc = SystemUtcSeconds();
@@ -50,29 +50,29 @@ DateTime Clock::Now() {
 }
 
 DateTime Clock::UtcNow() {
-  if (State().active) {
-    return DateTime::FromUnixSeconds(SetLocalWholeSeconds() - State().offsetSeconds);
+  if (ClockState().active) {
+    return DateTime::FromUnixSeconds(SetLocalWholeSeconds() - ClockState().offsetSeconds);
   }
   return DateTime::FromUnixSeconds(SystemUtcSeconds());
 }
 
 std::int64_t Clock::UtcOffsetSeconds() {
-  if (State().active) return State().offsetSeconds;
+  if (ClockState().active) return ClockState().offsetSeconds;
   return SystemOffsetAt(SystemUtcSeconds());
 }
 
 void Clock::Set(DateTime local) {
-  State().active = true;
-  State().localSeconds = static_cast<double>(local.ToUnixSeconds());
+  ClockState().active = true;
+  ClockState().localSeconds = static_cast<double>(local.ToUnixSeconds());
 }
 
 void Clock::SetUtcOffset(std::int64_t seconds) {
-  State().offsetSeconds = seconds;
+  ClockState().offsetSeconds = seconds;
 }
 
 void Clock::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;
-  if (State().active) {
+  if (ClockState().active) {
     Advance(milliseconds / 1000.0);
     return;
   }
@@ -80,23 +80,23 @@ void Clock::Sleep(int milliseconds) {
 }
 
 bool Clock::Advance(double seconds) {
-  if (!State().active) return true;
+  if (!ClockState().active) return true;
   static const double earliest =
       static_cast<double>(DateTime(1, 1, 1).ToUnixSeconds());
   static const double afterLatest =
       static_cast<double>(DateTime(9999, 12, 31, 23, 59, 59).ToUnixSeconds()) + 1.0;
-  const double moved = State().localSeconds + seconds;
+  const double moved = ClockState().localSeconds + seconds;
   if (!std::isfinite(moved) || moved < earliest || moved >= afterLatest) return false;
-  State().localSeconds = moved;
+  ClockState().localSeconds = moved;
   return true;
 }
 
 void Clock::UseSystem() {
-  State() = SetClock{};
+  ClockState() = SetClock{};
 }
 
 bool Clock::IsSet() {
-  return State().active;
+  return ClockState().active;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ struct SinkSlot {
   std::shared_ptr<const LogSink> sink = std::make_shared<const LogSink>(&Log::WriteToStderr);
 };
 
-SinkSlot& Slot() {
+SinkSlot& CurrentSink() {
   static SinkSlot slot;
   return slot;
 }
@@ -24,16 +24,16 @@ SinkSlot& Slot() {
 void Log::Write(LogLevel level, std::string_view line) {
   std::shared_ptr<const LogSink> sink;
   {
-    std::lock_guard lock(Slot().mutex);
-    sink = Slot().sink;
+    std::lock_guard lock(CurrentSink().mutex);
+    sink = CurrentSink().sink;
   }
   if (sink && *sink) (*sink)(level, line);
 }
 
 LogSink Log::SetSink(LogSink sink) {
   auto next = std::make_shared<const LogSink>(std::move(sink));
-  std::lock_guard lock(Slot().mutex);
-  std::shared_ptr<const LogSink> previous = std::exchange(Slot().sink, std::move(next));
+  std::lock_guard lock(CurrentSink().mutex);
+  std::shared_ptr<const LogSink> previous = std::exchange(CurrentSink().sink, std::move(next));
   return previous ? *previous : LogSink{};
 }
 

@@ -2,16 +2,14 @@
 #include <string>
 
 #include "platform/services/text.h"
+#include "platform/services/text_chars.h"
 
 namespace engine::text {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool IsBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using chars::IsBlank;
+using chars::IsDigit;
+
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

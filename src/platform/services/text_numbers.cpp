@@ -8,16 +8,13 @@
 #include <system_error>
 
 #include "platform/services/text.h"
+#include "platform/services/text_chars.h"
 
 namespace engine::text {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+using chars::IsBlank;
+using chars::IsDigit;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
