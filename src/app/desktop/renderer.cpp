@@ -133,6 +133,12 @@ struct Renderer::Impl {
   std::map<RenderTargetId, Framebuffer> targets;
   RendererStats stats;
   std::vector<TextRun> measureRuns;
+  FrameDescription lastFrame;  // when it was drawn straight into the window
+  glm::ivec2 lastWindow{1};
+
+  // Draws a frame into the window (toWindow) or only into `resolved`. True when it went
+  // straight into the window, so `resolved` does not hold it.
+  bool DrawFrame(const FrameDescription& frame, glm::ivec2 windowSize, bool toWindow);
 
   void DeclareTargets(const FrameDescription& frame) {
     std::set<RenderTargetId> declared;
@@ -192,92 +198,113 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererOptions
   return self;
 }
 
-void Renderer::Draw(const FrameDescription& frame) {
-  Impl& impl = *impl_;
-  impl.resources.drawCalls = 0;
-  impl.resources.glyphs.BeginFrame();
-  const glm::ivec2 window = glm::max(impl.window->DrawableSize(), glm::ivec2(1));
+bool Renderer::Impl::DrawFrame(const FrameDescription& frame, glm::ivec2 windowSize, bool toWindow) {
+  resources.glyphs.BeginFrame();
   const bool inArea = frame.areaSize.x > 0 && frame.areaSize.y > 0;
-  const glm::ivec2 drawable = inArea ? glm::min(frame.areaSize, window) : window;
-  const glm::ivec2 origin = inArea ? glm::clamp(frame.areaOrigin, glm::ivec2(0), window - drawable) : glm::ivec2(0);
-  if (impl.samples > 1 && !impl.screen.Ensure(drawable, impl.samples, true)) {
+  const glm::ivec2 drawable = inArea ? glm::min(frame.areaSize, windowSize) : windowSize;
+  const glm::ivec2 origin = inArea ? glm::clamp(frame.areaOrigin, glm::ivec2(0), windowSize - drawable) : glm::ivec2(0);
+  if (samples > 1 && !screen.Ensure(drawable, samples, true)) {
     // Some drivers refuse multisampling at some sizes; fall back to none.
-    impl.samples = 0;
-    impl.screen.Release();
+    samples = 0;
+    screen.Release();
   }
-  // Without multisampling the frame is drawn straight into the finished frame, which then
-  // needs a depth buffer of its own.
-  const bool multisampled = impl.samples > 1;
-  if (!impl.resolved.Ensure(drawable, 0, !multisampled)) {
-    gl::LogOnce("cannot make the frame's framebuffer; nothing is drawn");
-    return;
-  }
-  const Framebuffer& drawInto = multisampled ? impl.screen : impl.resolved;
-  impl.DeclareTargets(frame);
+  const bool multisampled = samples > 1;
+  DeclareTargets(frame);
 
   // Cameras with a render target first, so interface images show this frame's picture.
   for (const View3D& view : frame.views) {
     if (view.target == kScreen) continue;
-    auto target = impl.targets.find(view.target);
-    if (target == impl.targets.end()) {
+    auto target = targets.find(view.target);
+    if (target == targets.end()) {
       gl::LogOnce("a view draws into render target " + std::to_string(view.target) +
                   ", which the frame does not declare; it is skipped");
       continue;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target->second.fbo);
-    impl.scene.Draw(view, target->second.size, impl.resources);
+    scene.Draw(view, target->second.size, resources);
   }
 
   const bool screenViews = std::any_of(frame.views.begin(), frame.views.end(),
                                        [](const View3D& view) { return view.target == kScreen; });
-  const glm::ivec2 sceneSize = SceneSizeFor(drawable, impl.scenePixelLimit);
+  const glm::ivec2 sceneSize = SceneSizeFor(drawable, scenePixelLimit);
   const bool sceneSmaller =
-      screenViews && sceneSize != drawable && impl.smallScene.Ensure(sceneSize, 0, true);
-  if (!sceneSmaller) impl.smallScene.Release();
+      screenViews && sceneSize != drawable && smallScene.Ensure(sceneSize, 0, true);
+  if (!sceneSmaller) smallScene.Release();
+  // A frame that fills the window and needs no depth buffer of its own (its 3D views, if any,
+  // go into the smaller scene) is drawn straight into the window, which saves copying every
+  // pixel once more. Otherwise it is drawn into the finished frame (multisampled: into
+  // `screen`, then resolved), with a depth buffer unless multisampled.
+  const bool direct =
+      toWindow && !multisampled && drawable == windowSize && (!screenViews || sceneSmaller);
+  if (!direct && !resolved.Ensure(drawable, 0, !multisampled)) {
+    gl::LogOnce("cannot make the frame's framebuffer; nothing is drawn");
+    return false;
+  }
+  if (direct) resolved.Release();
+  const GLuint drawInto = direct ? 0 : multisampled ? screen.fbo : resolved.fbo;
+
   // The screen's views go into the smaller scene, which is then stretched over the frame
   // (every pixel of it, so the frame needs no clearing); or straight into the frame.
-  const Framebuffer& viewsInto = sceneSmaller ? impl.smallScene : drawInto;
+  const GLuint viewsInto = sceneSmaller ? smallScene.fbo : drawInto;
   const glm::ivec2 viewsSize = sceneSmaller ? sceneSize : drawable;
-  glBindFramebuffer(GL_FRAMEBUFFER, viewsInto.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, viewsInto);
   glViewport(0, 0, viewsSize.x, viewsSize.y);
   const glm::vec4& clear = frame.screenClearColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
-  // Without a view the depth buffer is not used.
+  // Without a view the depth buffer is not used (and the window has none).
   glClear(GL_COLOR_BUFFER_BIT | (screenViews ? GL_DEPTH_BUFFER_BIT : 0));
   for (const View3D& view : frame.views) {
-    if (view.target == kScreen) impl.scene.Draw(view, viewsSize, impl.resources);
+    if (view.target == kScreen) scene.Draw(view, viewsSize, resources);
   }
   if (sceneSmaller) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.smallScene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawInto.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smallScene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawInto);
     glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, drawable.x, drawable.y,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawInto.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
   }
-  impl.ui.Draw(frame.ui, drawable, impl.resources);
+  ui.Draw(frame.ui, drawable, resources);
+  if (direct) return true;
 
   // Resolve the samples into the finished frame, then show it.
   if (multisampled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.screen.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl.resolved.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
     glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.resolved.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  if (drawable != window) {
-    // The bars beside (or above and below) the game's area.
-    glViewport(0, 0, window.x, window.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+  if (toWindow) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (drawable != windowSize) {
+      // The bars beside (or above and below) the game's area.
+      glViewport(0, 0, windowSize.x, windowSize.y);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // GL counts rows from the bottom.
+    const int x0 = origin.x;
+    const int y0 = windowSize.y - origin.y - drawable.y;
+    glBlitFramebuffer(0, 0, drawable.x, drawable.y, x0, y0, x0 + drawable.x, y0 + drawable.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  // GL counts rows from the bottom.
-  const int x0 = origin.x;
-  const int y0 = window.y - origin.y - drawable.y;
-  glBlitFramebuffer(0, 0, drawable.x, drawable.y, x0, y0, x0 + drawable.x, y0 + drawable.y,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
+}
+
+void Renderer::Draw(const FrameDescription& frame) {
+  Draw(FrameDescription(frame));
+}
+
+void Renderer::Draw(FrameDescription&& frame) {
+  Impl& impl = *impl_;
+  impl.resources.drawCalls = 0;
+  const glm::ivec2 window = glm::max(impl.window->DrawableSize(), glm::ivec2(1));
+  // A frame that went straight to the window is kept, so a screenshot can draw it again.
+  const bool direct = impl.DrawFrame(frame, window, /*toWindow=*/true);
+  impl.lastWindow = window;
+  impl.lastFrame = direct ? std::move(frame) : FrameDescription{};
 
   impl.resources.meshes.ReleaseUnreferenced();
   impl.resources.textures.ReleaseUnreferenced();
@@ -292,8 +319,17 @@ void Renderer::Draw(const FrameDescription& frame) {
 ImageData Renderer::ReadScreen() const {
   ImageData image;
   image.name = "screen";
-  const Framebuffer& frame = impl_->resolved;
-  if (frame.fbo == 0 || impl_->stats.framesDrawn == 0) return image;
+  Impl& impl = *impl_;
+  if (impl.stats.framesDrawn == 0) return image;
+  if (impl.resolved.fbo == 0) {
+    // The last frame went straight to the window, whose pixels are not kept once shown: it
+    // is drawn again, into the finished frame, the same way.
+    const int drawCalls = impl.resources.drawCalls;
+    impl.DrawFrame(impl.lastFrame, impl.lastWindow, /*toWindow=*/false);
+    impl.resources.drawCalls = drawCalls;
+  }
+  const Framebuffer& frame = impl.resolved;
+  if (frame.fbo == 0) return image;
   image.width = frame.size.x;
   image.height = frame.size.y;
   std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.width) * image.height * 4);

@@ -2,9 +2,11 @@
 // Draws a FrameDescription with OpenGL 3.3 core into a Window, and reads frames back.
 //
 // Per frame: Renderer::Draw(frame), then Window::Present(). Draw renders into the renderer's
-// own framebuffer (multisampled) and copies it to the window, so Screenshot and ReadScreen
-// work at any time after a Draw and always show the last frame drawn. The 3D views may be
-// drawn at fewer pixels than the frame (RendererOptions::scenePixelLimit) and stretched.
+// own framebuffer (multisampled) and copies it to the window, or, when the frame fills the
+// window and needs no depth buffer of its own, straight into the window; Screenshot and
+// ReadScreen work at any time after a Draw and always show the last frame drawn (drawing it
+// again when it went straight to the window). The 3D views may be drawn at fewer pixels than
+// the frame (RendererOptions::scenePixelLimit) and stretched.
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -65,6 +67,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void Draw(const FrameDescription& frame);
+  void Draw(FrameDescription&& frame);  // the same, keeping the frame without copying it
 
   // The last frame drawn as an opaque RGBA image, rows top to bottom: the frame's own area,
   // without the bars around it.
