@@ -72,13 +72,16 @@ bool LoadGameContent() {
   return true;
 }
 
-void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& firstScene) {
+void LoadMainScene(engine::Scene& scene, bool withMeshes, const std::string& firstScene,
+                   bool playsSound) {
   engine::InstallSceneBridge(scene);
   engine::EventSystem::Install(scene);
-  scene.RegisterSceneBuilder("Main", [withMeshes, cheats = CheatPanelWanted()](engine::Scene& s) {
+  const bool withSounds = withMeshes && playsSound;
+  scene.RegisterSceneBuilder("Main", [withMeshes, withSounds,
+                                      cheats = CheatPanelWanted()](engine::Scene& s) {
     if (LoadGameContent())
       content::BuildMainScene(s, *Content(), {.withMeshes = withMeshes,
-                                              .withSounds = withMeshes,
+                                              .withSounds = withSounds,
                                               .withCheatPanel = cheats});
   });
   scene.RegisterSceneBuilder("Splash", [](engine::Scene& s) {

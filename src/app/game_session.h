@@ -32,9 +32,11 @@ void CloseSession();
 bool LoadGameContent();
 
 // Gives the scene its systems and loads the main scene into it (LoadGameContent first).
-// `firstScene` "Splash" shows the logo first (the desktop game when a person plays).
+// `firstScene` "Splash" shows the logo first (the desktop game when a person plays). Only a
+// run that `playsSound` synthesises every sound as the scene is built; in any other, a sound
+// is made the first time its samples or its length are asked for.
 void LoadMainScene(engine::Scene& scene, bool withMeshes = true,
-                   const std::string& firstScene = "Main");
+                   const std::string& firstScene = "Main", bool playsSound = true);
 
 // Start-up has finished: the main menu is up.
 bool GameLoaded();

@@ -14,7 +14,8 @@ class AudioManager;
 namespace content {
 
 struct AudioBuildOptions {
-  // Synthesise the clips; without, each clip carries only its name (nothing will play them).
+  // Synthesise the clips now; without, each is synthesised when first wanted (in a run that
+  // plays nothing, never).
   bool withSounds = true;
   // Where the gear button goes; none: no gear button.
   engine::GameObject* menuCanvas = nullptr;

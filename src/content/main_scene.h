@@ -9,7 +9,8 @@ namespace content {
 struct MainSceneOptions {
   // Without meshes nothing is drawn: tests and the simulator skip building them.
   bool withMeshes = true;
-  // Without sounds the clips carry only their names: runs that play nothing skip synthesis.
+  // Without, the clips are synthesised only when first wanted: runs that play nothing skip
+  // synthesis. With, all are made as the scene is built, so none is made while playing.
   bool withSounds = true;
   // The testers' panel (--cheats): absent from the game a player gets.
   bool withCheatPanel = false;

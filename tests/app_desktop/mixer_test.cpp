@@ -13,12 +13,7 @@ namespace engine::desktop {
 namespace {
 
 SharedClip Clip(std::vector<float> samples, int channels = 1, int rate = 48000) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = "test";
-  clip->sampleRate = rate;
-  clip->channels = channels;
-  clip->samples = std::move(samples);
-  return clip;
+  return std::make_shared<const AudioClip>("test", rate, channels, std::move(samples));
 }
 
 Voice Playing(SharedClip clip, float volume = 1.0f, bool loop = false) {
@@ -183,7 +178,7 @@ TEST(Mixer, TheMenuMusicRunsOverItsLoopPointWithoutAClickOrASilence) {
   constexpr int kRate = 48000;
   std::vector<Voice> voices{Playing(music, 1.0f, true)};
   // Start a second before the loop point, so the two-second window holds it in the middle.
-  const double clipFrames = static_cast<double>(music->samples.size());
+  const double clipFrames = static_cast<double>(music->samples().size());
   voices[0].position = clipFrames - music->sampleRate;
   std::vector<float> out(static_cast<std::size_t>(2 * kRate) * 2, 0.0f);
   MixVoices(voices, out, kRate, 1.0f);
@@ -289,14 +284,14 @@ TEST(TestTone, HasTheAskedLengthPitchAndLevelWithQuietEnds) {
   EXPECT_NEAR(tone->Length(), 0.5, 1e-3);
   float peak = 0.0f;
   int crossings = 0;
-  for (std::size_t i = 1; i < tone->samples.size(); ++i) {
-    peak = std::max(peak, std::abs(tone->samples[i]));
-    if ((tone->samples[i - 1] < 0.0f) != (tone->samples[i] < 0.0f)) ++crossings;
+  for (std::size_t i = 1; i < tone->samples().size(); ++i) {
+    peak = std::max(peak, std::abs(tone->samples()[i]));
+    if ((tone->samples()[i - 1] < 0.0f) != (tone->samples()[i] < 0.0f)) ++crossings;
   }
   EXPECT_NEAR(peak, 0.5f, 0.01f);
   EXPECT_NEAR(crossings, 441, 3);  // two per period
-  EXPECT_LT(std::abs(tone->samples.front()), 0.01f);
-  EXPECT_LT(std::abs(tone->samples.back()), 0.01f);
+  EXPECT_LT(std::abs(tone->samples().front()), 0.01f);
+  EXPECT_LT(std::abs(tone->samples().back()), 0.01f);
 }
 
 }  // namespace

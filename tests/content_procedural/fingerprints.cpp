@@ -70,7 +70,7 @@ std::string Of(const engine::AudioClip& clip) {
   d.Add(clip.name);
   d.AddValue(clip.sampleRate);
   d.AddValue(clip.channels);
-  d.Add(clip.samples);
+  d.Add(clip.samples());
   return d.Text();
 }
 

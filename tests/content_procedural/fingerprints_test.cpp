@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/procedural/sound_library.h"
 #include "content_procedural/fingerprints.h"
 
 namespace {
@@ -43,6 +44,22 @@ TEST(ProceduralFingerprints, EveryClipPictureAndMeshIsTheSameByteForByteAsThePla
     ++compared;
   }
   EXPECT_EQ(compared, reference.size()) << "the reference table holds entries this build lacks";
+}
+
+// A run that plays nothing has its clips made only when first wanted: what it then gets is
+// the very clip made at once, and the same length.
+TEST(ProceduralFingerprints, EveryClipMadeWhenFirstWantedIsTheClipMadeAtOnce) {
+  using content::procedural::MakeSound;
+  for (const std::string& name : content::procedural::SoundNames()) {
+    const engine::SharedClip later = MakeSound(name, false);
+    const engine::SharedClip now = MakeSound(name, true);
+    ASSERT_TRUE(later && now) << name;
+    EXPECT_EQ(later->name, now->name);
+    EXPECT_EQ(later->sampleRate, now->sampleRate) << name;
+    EXPECT_EQ(later->channels, now->channels) << name;
+    EXPECT_EQ(later->Length(), now->Length()) << name;
+    EXPECT_TRUE(later->samples() == now->samples()) << name << " sounds different made later";
+  }
 }
 
 }  // namespace

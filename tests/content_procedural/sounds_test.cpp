@@ -27,20 +27,20 @@ struct ClipCase {
 // Zero crossings per second over [from, to) seconds: a rough pitch.
 double CrossingRate(const engine::AudioClip& clip, double from, double to) {
   const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
-  const auto end = std::min(clip.samples.size(), static_cast<std::size_t>(to * clip.sampleRate));
+  const auto end = std::min(clip.samples().size(), static_cast<std::size_t>(to * clip.sampleRate));
   int crossings = 0;
   for (std::size_t i = begin + 1; i < end; ++i) {
-    if ((clip.samples[i - 1] < 0.0f) != (clip.samples[i] < 0.0f)) ++crossings;
+    if ((clip.samples()[i - 1] < 0.0f) != (clip.samples()[i] < 0.0f)) ++crossings;
   }
   return crossings / (to - from);
 }
 
 double Rms(const engine::AudioClip& clip, double from, double to) {
   const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
-  const auto end = std::min(clip.samples.size(), static_cast<std::size_t>(to * clip.sampleRate));
+  const auto end = std::min(clip.samples().size(), static_cast<std::size_t>(to * clip.sampleRate));
   double sum = 0.0;
   for (std::size_t i = begin; i < end; ++i)
-    sum += static_cast<double>(clip.samples[i]) * clip.samples[i];
+    sum += static_cast<double>(clip.samples()[i]) * clip.samples()[i];
   return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
 }
 
@@ -58,7 +58,7 @@ TEST_P(Clips, AreMono44100WithTheRightLength) {
 TEST_P(Clips, AreAudibleAndStayBelowClipping) {
   const engine::AudioClip clip = GetParam().make();
   float peak = 0.0f;
-  for (const float s : clip.samples) {
+  for (const float s : clip.samples()) {
     ASSERT_TRUE(std::isfinite(s));
     peak = std::max(peak, std::abs(s));
   }
@@ -68,19 +68,19 @@ TEST_P(Clips, AreAudibleAndStayBelowClipping) {
 
 TEST_P(Clips, StartAndEndAtRestSoTheyNeverClick) {
   const engine::AudioClip clip = GetParam().make();
-  ASSERT_FALSE(clip.samples.empty());
-  EXPECT_LT(std::abs(clip.samples.front()), 1e-3f);
-  EXPECT_LT(std::abs(clip.samples.back()), 1e-3f);
+  ASSERT_FALSE(clip.samples().empty());
+  EXPECT_LT(std::abs(clip.samples().front()), 1e-3f);
+  EXPECT_LT(std::abs(clip.samples().back()), 1e-3f);
   // And the first and last milliseconds ease in and out rather than jumping.
   for (std::size_t i = 0; i < 44; ++i) {
-    EXPECT_LT(std::abs(clip.samples[i]), 0.05f * static_cast<float>(i + 1));
-    EXPECT_LT(std::abs(clip.samples[clip.samples.size() - 1 - i]),
+    EXPECT_LT(std::abs(clip.samples()[i]), 0.05f * static_cast<float>(i + 1));
+    EXPECT_LT(std::abs(clip.samples()[clip.samples().size() - 1 - i]),
               0.05f * static_cast<float>(i + 1));
   }
 }
 
 TEST_P(Clips, AreDeterministic) {
-  EXPECT_EQ(GetParam().make().samples, GetParam().make().samples);
+  EXPECT_EQ(GetParam().make().samples(), GetParam().make().samples());
 }
 
 const std::vector<ClipCase>& AllClips() {
@@ -132,7 +132,7 @@ TEST(Sounds, AreAllDifferentAndNamedApart) {
   for (std::size_t i = 0; i < clips.size(); ++i) {
     for (std::size_t j = i + 1; j < clips.size(); ++j) {
       EXPECT_NE(clips[i].name, clips[j].name);
-      EXPECT_NE(clips[i].samples, clips[j].samples) << clips[i].name << " vs " << clips[j].name;
+      EXPECT_NE(clips[i].samples(), clips[j].samples()) << clips[i].name << " vs " << clips[j].name;
     }
   }
 }
@@ -158,12 +158,11 @@ TEST(Sounds, EveryNamedSoundOfTheLibraryIsMadeUnderItsName) {
     const engine::SharedClip named = MakeSound(name, false);
     ASSERT_NE(named, nullptr) << name;
     EXPECT_EQ(named->name, name);
-    EXPECT_TRUE(named->samples.empty()) << "not rendered when not asked to";
   }
   const engine::SharedClip pop = MakeSound("pop", true);
   ASSERT_NE(pop, nullptr);
   EXPECT_EQ(pop->name, "pop");
-  EXPECT_FALSE(pop->samples.empty());
+  EXPECT_FALSE(pop->samples().empty());
   EXPECT_EQ(MakeSound("pop", true), pop) << "made once per run";
   EXPECT_EQ(MakeSound("no_such_sound", true), nullptr);
   EXPECT_FALSE(HasSound("no_such_sound"));
@@ -180,7 +179,7 @@ class MusicLoops : public ::testing::TestWithParam<ClipCase> {};
 TEST_P(MusicLoops, JoinWithoutAJumpOrAGap) {
   const engine::AudioClip loop = GetParam().make();
   // Repeating the clip puts its last sample right before its first.
-  EXPECT_LT(std::abs(loop.samples.back() - loop.samples.front()), 0.01f);
+  EXPECT_LT(std::abs(loop.samples().back() - loop.samples().front()), 0.01f);
   // The music keeps going up to the loop point: no dead air either side of it.
   EXPECT_GT(Rms(loop, loop.Length() - 0.25, loop.Length()), 0.005);
   EXPECT_GT(Rms(loop, 0.0, 0.25), 0.02);

@@ -112,23 +112,23 @@ TEST(Mix, FinishScalesToThePeakAndFadesTheEnds) {
   Mix mix(0.5);
   mix.Add(std::vector<float>(mix.Size(), 2.0f), 0);
   const engine::AudioClip clip = mix.Finish("loud", 0.7f, 0.01);
-  ASSERT_EQ(clip.samples.size(), SamplesFor(0.5));
-  EXPECT_FLOAT_EQ(clip.samples[clip.samples.size() / 2], 0.7f);
-  EXPECT_FLOAT_EQ(clip.samples.front(), 0.0f);
-  EXPECT_LT(clip.samples.back(), 0.01f);
+  ASSERT_EQ(clip.samples().size(), SamplesFor(0.5));
+  EXPECT_FLOAT_EQ(clip.samples()[clip.samples().size() / 2], 0.7f);
+  EXPECT_FLOAT_EQ(clip.samples().front(), 0.0f);
+  EXPECT_LT(clip.samples().back(), 0.01f);
   EXPECT_EQ(clip.sampleRate, kSampleRate);
 }
 
 TEST(Mix, SilenceStaysSilentAndBrokenSamplesAreDropped) {
   Mix silent(0.1);
-  for (const float s : silent.Finish("silence", 0.8f).samples) EXPECT_EQ(s, 0.0f);
+  for (const float s : silent.Finish("silence", 0.8f).samples()) EXPECT_EQ(s, 0.0f);
 
   Mix broken(0.1);
   broken.At(100) = std::numeric_limits<float>::quiet_NaN();
   broken.At(200) = 0.5f;
   const engine::AudioClip clip = broken.Finish("broken", 0.8f);
-  EXPECT_EQ(clip.samples[100], 0.0f);
-  EXPECT_FLOAT_EQ(clip.samples[200], 0.8f);
+  EXPECT_EQ(clip.samples()[100], 0.0f);
+  EXPECT_FLOAT_EQ(clip.samples()[200], 0.8f);
 }
 
 TEST(Mix, DropsWhatRunsPastTheEnd) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine::desktop {
 namespace {
@@ -12,7 +14,7 @@ float Sanitize(float volume) {
 
 bool Mixable(const AudioClip* clip) {
   return clip != nullptr && (clip->channels == 1 || clip->channels == 2) && clip->sampleRate > 0 &&
-         clip->samples.size() >= static_cast<std::size_t>(clip->channels);
+         clip->samples().size() >= static_cast<std::size_t>(clip->channels);
 }
 
 // Adds one voice into the buffer; returns false once it has ended.
@@ -20,13 +22,13 @@ bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
   const AudioClip* clip = voice.clip.get();
   if (!Mixable(clip)) return false;
   const std::size_t channels = static_cast<std::size_t>(clip->channels);
-  const std::size_t frames = clip->samples.size() / channels;
+  const std::size_t frames = clip->samples().size() / channels;
   const double length = static_cast<double>(frames);
   const double step = static_cast<double>(clip->sampleRate) / outputRate;
   const float target = Sanitize(voice.volume);
   float volume = voice.appliedVolume < 0.0f ? target : voice.appliedVolume;
   const float glideStep = static_cast<float>(1.0 / (kVolumeGlideSeconds * outputRate));
-  const float* samples = clip->samples.data();
+  const float* samples = clip->samples().data();
   double position = voice.position;
   if (position < 0.0 || !std::isfinite(position)) position = 0.0;
 
@@ -154,25 +156,22 @@ void VoiceTable::TakeEndedClips(std::vector<SharedClip>& out) {
 }
 
 SharedClip TestTone(float frequency, double seconds, int sampleRate, float amplitude) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = "test tone";
-  clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
-  clip->channels = 1;
+  const int rate = sampleRate > 0 ? sampleRate : 44100;
   const double duration = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 60.0) : 0.0;
-  const std::size_t count = static_cast<std::size_t>(duration * clip->sampleRate);
-  const double fade = std::min(0.005 * clip->sampleRate, count / 2.0);
-  clip->samples.resize(count);
+  const std::size_t count = static_cast<std::size_t>(duration * rate);
+  const double fade = std::min(0.005 * rate, count / 2.0);
+  std::vector<float> samples(count);
   constexpr double kTwoPi = 6.283185307179586;
   for (std::size_t i = 0; i < count; ++i) {
-    const double t = static_cast<double>(i) / clip->sampleRate;
+    const double t = static_cast<double>(i) / rate;
     double envelope = 1.0;
     if (fade > 0.0) {
       envelope =
           std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(count - 1 - i) / fade});
     }
-    clip->samples[i] = static_cast<float>(amplitude * envelope * std::sin(kTwoPi * frequency * t));
+    samples[i] = static_cast<float>(amplitude * envelope * std::sin(kTwoPi * frequency * t));
   }
-  return clip;
+  return std::make_shared<const AudioClip>("test tone", rate, 1, std::move(samples));
 }
 
 }  // namespace engine::desktop

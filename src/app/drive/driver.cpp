@@ -57,7 +57,7 @@ std::string OneLine(std::string answer) {
 void Driver::State::StartGame() {
   engine::Application::ClearQuitRequest();
   OpenSession(options.session);
-  LoadMainScene(host->StartScene());
+  LoadMainScene(host->StartScene(), /*withMeshes=*/true, "Main", host->playsSound());
 }
 
 void Driver::State::EndGame() {

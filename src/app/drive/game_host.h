@@ -29,6 +29,9 @@ class GameHost {
   virtual void Idle() {}
   // The player closed the window.
   virtual bool closeRequested() const { return false; }
+  // Whether the game's sounds reach a sound device (the window's do; headless, nothing
+  // drains them).
+  virtual bool playsSound() const { return false; }
   // Gives the window a new size in window points, as a player dragging its border would;
   // false and why when the host has no window or the window does not take it.
   virtual bool Resize(int width, int height, std::string* error) {

@@ -49,6 +49,7 @@ class WindowHost final : public GameHost {
   }
 
   engine::Scene* scene() override { return scene_.get(); }
+  bool playsSound() const override { return true; }
 
   void RunFrame() override {
     if (!scene_) return;

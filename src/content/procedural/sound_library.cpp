@@ -8,6 +8,7 @@
 
 #include "content/procedural/music.h"
 #include "content/procedural/sound_effects.h"
+#include "content/procedural/synth.h"
 
 namespace content::procedural {
 
@@ -83,9 +84,7 @@ engine::SharedClip MakeSound(std::string_view name, bool render) {
   for (const auto& [known, make] : Library()) {
     if (known != name) continue;
     if (render) return rendered[known] = std::make_shared<const engine::AudioClip>(make());
-    auto named = std::make_shared<engine::AudioClip>();
-    named->name = known;
-    return named;
+    return engine::AudioClip::Deferred(known, synth::kSampleRate, 1, make);
   }
   return nullptr;
 }

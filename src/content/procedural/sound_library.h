@@ -11,8 +11,9 @@ namespace content::procedural {
 const std::vector<std::string>& SoundNames();
 bool HasSound(std::string_view name);
 
-// The clip of that name, synthesised; with `render` false only its name (a run that plays
-// nothing need not spend time making samples). None for an unknown name.
+// The clip of that name, synthesised now; with `render` false synthesised the first time its
+// samples or its length are wanted (a run that plays nothing never spends time making them).
+// None for an unknown name.
 engine::SharedClip MakeSound(std::string_view name, bool render);
 
 }  // namespace content::procedural

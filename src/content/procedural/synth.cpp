@@ -116,27 +116,23 @@ void Mix::Add(const std::vector<float>& sound, std::size_t start, float gain) {
 }
 
 engine::AudioClip Mix::Finish(std::string name, float peak, double fade) const {
-  engine::AudioClip clip;
-  clip.name = std::move(name);
-  clip.sampleRate = kSampleRate;
-  clip.channels = 1;
-  clip.samples = samples_;
+  std::vector<float> samples = samples_;
   float loudest = 0.0f;
-  for (float& s : clip.samples) {
+  for (float& s : samples) {
     if (!std::isfinite(s)) s = 0.0f;
     loudest = std::max(loudest, std::abs(s));
   }
   if (loudest > 0.0f) {
     const float scale = std::clamp(peak, 0.0f, 1.0f) / loudest;
-    for (float& s : clip.samples) s *= scale;
+    for (float& s : samples) s *= scale;
   }
-  const std::size_t fadeSamples = std::min(SamplesFor(fade), clip.samples.size() / 2);
+  const std::size_t fadeSamples = std::min(SamplesFor(fade), samples.size() / 2);
   for (std::size_t i = 0; i < fadeSamples; ++i) {
     const float gain = static_cast<float>(i) / static_cast<float>(fadeSamples);
-    clip.samples[i] *= gain;
-    clip.samples[clip.samples.size() - 1 - i] *= gain;
+    samples[i] *= gain;
+    samples[samples.size() - 1 - i] *= gain;
   }
-  return clip;
+  return engine::AudioClip(std::move(name), kSampleRate, 1, std::move(samples));
 }
 
 }  // namespace content::procedural::synth
