@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "sdk/advert_overlay.h"
@@ -29,8 +30,7 @@ void BuildAdvertOverlay(engine::Scene& scene) {
                                     ui::kCream);
   ui::MakeImage(scene, advert, "Picture", Anchors::At({0.5f, 0.5f}, {0.f, 20.f}, {260.f, 260.f}),
                 ui::kTeal,
-                std::make_shared<const engine::ImageData>(
-                    procedural::Icon(procedural::IconKind::kVideo, 192)))
+                ui::IconSprite(procedural::IconKind::kVideo, 192))
       .raycastTarget = false;
   overlay.countdownText = &ui::MakeText(scene, advert, "Countdown",
                                         Anchors::At({0.5f, 0.5f}, {0.f, -200.f}, {640.f, 90.f}),

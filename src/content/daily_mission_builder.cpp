@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager_child.h"
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "missions/daily_mission_manager.h"
@@ -25,7 +26,7 @@ constexpr engine::Color kDim{0.f, 0.f, 0.f, 0.55f};
 constexpr engine::Color kBoxRed{0.86f, 0.27f, 0.33f, 1.f};
 
 engine::SharedImage Glow() {
-  return std::make_shared<const engine::ImageData>(procedural::GlowSprite(256));
+  return RememberedPicture(PictureKey("glow", 256), [] { return procedural::GlowSprite(256); });
 }
 
 void NotForPresses(engine::Graphic& graphic) { graphic.raycastTarget = false; }

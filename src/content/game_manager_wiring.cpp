@@ -4,7 +4,9 @@
 #include "content/procedural/flags.h"
 #include "content/procedural/place_badges.h"
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
+#include "content/ui_builder.h"
 #include "core/game_manager.h"
 #include "platform/components/media_components.h"
 #include "platform/components/nav_components.h"
@@ -37,15 +39,18 @@ void WireContentTables(GameManager& gm, const ContentData& data, std::vector<Map
   gm.enemyNames = data.enemyNames;
   gm.catColor = data.catColor;
   for (int flag : data.enemyFlag) {
-    auto sprite = std::make_shared<const engine::ImageData>(procedural::Flag(flag));
+    auto sprite = RememberedPicture(PictureKey("flag", flag), [flag] { return procedural::Flag(flag); });
     engine::NamedAssets::Add(sprite);  // content and scripts may name a flag
     gm.enemyFlag.push_back(std::move(sprite));
   }
   for (const RankContent& r : data.rankDb) {
     const engine::Color c = r.rankSprite.color;
-    engine::ImageData badge = procedural::RankBadge({c.r, c.g, c.b}, r.rankSprite.stars, 128);
-    badge.name = "rank_badge_" + r.id;  // each rank's own, so a script can name it
-    auto sprite = std::make_shared<const engine::ImageData>(std::move(badge));
+    auto sprite = RememberedPicture(
+        PictureKey("rank_badge", r.id, c.r, c.g, c.b, r.rankSprite.stars), [&] {
+          engine::ImageData badge = procedural::RankBadge({c.r, c.g, c.b}, r.rankSprite.stars, 128);
+          badge.name = "rank_badge_" + r.id;  // each rank's own, so a script can name it
+          return badge;
+        });
     engine::NamedAssets::Add(sprite);
     gm.rankDb.emplace_back(r.id, r.name, r.expReq, r.specialAmount, sprite);
   }
@@ -133,12 +138,10 @@ void WireResultScreen(GameManager& gm, const ContentData& data, const ResultScre
     gm.matchRewardRank.emplace_back(row.coinAmount, row.expAmount);
   gm.resultRankingNameString = data.resultRankingNameString;
   for (int place = 0; place < static_cast<int>(data.matchRewardRank.size()); ++place)
-    gm.resultRankingSprite.push_back(
-        std::make_shared<const engine::ImageData>(procedural::PlaceBadge(place)));
-  gm.rewardTypeSprite = {
-      std::make_shared<const engine::ImageData>(procedural::Icon(procedural::IconKind::kCoin, 96)),
-      std::make_shared<const engine::ImageData>(
-          procedural::Icon(procedural::IconKind::kExperienceStar, 96))};
+    gm.resultRankingSprite.push_back(RememberedPicture(
+        PictureKey("place_badge", place), [place] { return procedural::PlaceBadge(place); }));
+  gm.rewardTypeSprite = {ui::IconSprite(procedural::IconKind::kCoin),
+                         ui::IconSprite(procedural::IconKind::kExperienceStar)};
   gm.grandPrixReward = data.tuning.grandPrixReward;
 
   gm.resultPanel = r.resultPanel;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
@@ -26,7 +27,7 @@ LevelUpScreen BuildLevelUpScreen(engine::Scene& scene) {
   engine::Image& glow = ui::MakeImage(
       scene, panel, "Glow", Anchors::At({0.5f, 0.5f}, {0.f, 90.f}, {640.f, 640.f}),
       engine::Color{1.f, 0.85f, 0.4f, 0.6f},
-      std::make_shared<const engine::ImageData>(procedural::GlowSprite(256)));
+      RememberedPicture(PictureKey("glow", 256), [] { return procedural::GlowSprite(256); }));
   glow.raycastTarget = false;
   glow.gameObject().AddComponent<engine::Animator>().Play("Pop");
   ui::MakeText(scene, panel, "Header", Anchors::At({0.5f, 0.5f}, {0.f, 430.f}, {680.f, 120.f}),

@@ -7,6 +7,7 @@
 
 #include "content/procedural/scenery_meshes.h"
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "core/game_manager.h"
 #include "platform/core/named_assets.h"
@@ -106,15 +107,21 @@ MenuBackdrop BuildMenuBackdrop(engine::Scene& scene, const World& world, bool wi
 }
 
 void DressMapForMenu(MapObject& map, const MapContent& content) {
-  auto sky = std::make_shared<const engine::ImageData>(SkyPicture(content));
-  auto hills = std::make_shared<const engine::ImageData>(HillsPicture(content));
+  const engine::Color& sea = content.skyColor;
+  const engine::Color& land = content.backgroundColor;
+  auto sky = RememberedPicture(
+      PictureKey("menu_sky", content.id, sea.r, sea.g, sea.b, sea.a, land.r, land.g, land.b, land.a),
+      [&] { return SkyPicture(content); });
+  auto hills = RememberedPicture(
+      PictureKey("menu_hills", content.id, land.r, land.g, land.b, land.a),
+      [&] { return HillsPicture(content); });
   engine::NamedAssets::Add(sky);  // a script may name them
   engine::NamedAssets::Add(hills);
   map.skySprite = std::move(sky);
   map.bgSprite = std::move(hills);
   map.cloudMat = NewBackdropMaterial("Cloud " + content.id, content.cloudColor);
   map.waveMat = NewBackdropMaterial("Sea " + content.id, content.seaColor);
-  map.waveMat->mainTexture = std::make_shared<const engine::ImageData>(procedural::WaveTexture());
+  map.waveMat->mainTexture = RememberedPicture("waves", [] { return procedural::WaveTexture(); });
 }
 
 void WireMainMenuView(GameManager& gm, engine::Scene& scene, const MenuBackdrop& backdrop,

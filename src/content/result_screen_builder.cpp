@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
@@ -21,7 +22,7 @@ constexpr engine::Color kSparkGold{1.f, 0.82f, 0.25f, 1.f};
 constexpr engine::Color kRowShade{0.f, 0.f, 0.f, 0.45f};
 
 engine::SharedImage IconSprite(procedural::IconKind kind) {
-  return std::make_shared<const engine::ImageData>(procedural::Icon(kind, 96));
+  return ui::IconSprite(kind);
 }
 
 engine::SharedImage GlowSprite() {

@@ -7,6 +7,7 @@
 #include "collection/cat_manager.h"
 #include "collection/shop_manager.h"
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "content/ui_builder.h"
 #include "platform/components/media_components.h"
@@ -38,7 +39,7 @@ constexpr float kShopStageScale = 0.004f;
 constexpr engine::Vector2 kFigureView{720.f, 560.f};
 
 engine::SharedImage IconPicture(procedural::IconKind kind) {
-  return std::make_shared<const engine::ImageData>(procedural::Icon(kind, 96));
+  return ui::IconSprite(kind);
 }
 
 // A button with a text beside its label that the shop fills in (a price).

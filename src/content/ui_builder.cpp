@@ -1,3 +1,4 @@
+#include "content/remembered_pictures.h"
 #include "content/ui_builder.h"
 
 #include <memory>
@@ -12,8 +13,9 @@ engine::SharedImage PanelSprite() {
   return panel;
 }
 
-engine::SharedImage IconSprite(procedural::IconKind kind) {
-  return std::make_shared<const engine::ImageData>(procedural::Icon(kind, 96));
+engine::SharedImage IconSprite(procedural::IconKind kind, int size) {
+  return RememberedPicture(PictureKey("icon", kind, size),
+                           [&] { return procedural::Icon(kind, size); });
 }
 
 engine::SharedImage CircleSprite() {

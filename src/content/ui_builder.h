@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -54,6 +55,6 @@ engine::Button& MakeButton(engine::Scene& scene, engine::GameObject& parent,
 engine::SharedImage PanelSprite();
 engine::SharedImage CircleSprite();
 // An interface icon at the size the panels show it.
-engine::SharedImage IconSprite(procedural::IconKind kind);
+engine::SharedImage IconSprite(procedural::IconKind kind, int size = 96);
 
 }  // namespace content::ui

@@ -5,6 +5,7 @@
 #include "content/procedural/platform_mesh.h"
 #include "content/procedural/scenery_meshes.h"
 #include "content/procedural/sprites.h"
+#include "content/remembered_pictures.h"
 #include "content/scene_parts.h"
 #include "platform/components/media_components.h"
 #include "platform/components/physics_components.h"
@@ -106,7 +107,7 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
 
   world.seaMaterial = NewMaterial("Sea", firstMap.seaColor);
   world.seaMaterial->mainTexture =
-      std::make_shared<const engine::ImageData>(procedural::WaveTexture());
+      RememberedPicture("waves", [] { return procedural::WaveTexture(); });
   world.cloudMaterial = NewMaterial("Cloud", firstMap.cloudColor);
 
   // The sea is there without meshes too: the main menu dresses its waves for the current map.

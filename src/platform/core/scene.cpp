@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/services/log.h"
 
@@ -8,7 +9,16 @@ namespace engine {
 
 Scene::Scene()
     : pauseListener_(Application::AddPauseListener(
-          [this](bool paused) { SendApplicationPause(paused); })) {}
+          [this](bool paused) { SendApplicationPause(paused); })) {
+  HierarchyChanged();
+}
+
+void Scene::HierarchyChanged() {
+  // One count for every scene of the process (worker threads included), so a scene made where
+  // an old one stood never shows an old one's version.
+  static std::atomic<std::uint64_t> versions{0};
+  hierarchyVersion_ = ++versions;
+}
 
 void Scene::SendApplicationPause(bool paused) {
   // Destroys wait for the end of the frame, so the list only grows while it is told; objects
@@ -35,6 +45,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  HierarchyChanged();
   if (parent) {
     o.transform_->parent_ = parent;
     parent->children_.push_back(o.transform_);
@@ -122,6 +133,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent,
 }
 
 void Scene::OnComponentAttached(Component& component) {
+  HierarchyChanged();
   if (component.IsBehaviour()) {
     auto& b = static_cast<Behaviour&>(component);
     allBehaviours_.push_back(&b);
@@ -139,6 +151,7 @@ void Scene::OnComponentAttached(Component& component) {
 // ---- activation -----------------------------------------------------------------------------
 
 void Scene::OnActiveChanged(GameObject& root) {
+  HierarchyChanged();
   // First settle the new state of the whole subtree, then run the hooks in pre-order, so a
   // hook sees its children already in their new state.
   std::vector<GameObject*> changed;
@@ -237,6 +250,7 @@ void Scene::DestroyImmediate(GameObject& object) {
 
 void Scene::DeleteObjects(std::vector<GameObject*> doomed) {
   if (doomed.empty()) return;
+  HierarchyChanged();
   // Goodbye hooks first, while every object still exists.
   for (GameObject* o : doomed) {
     StopSequencesOfObject(*o);
@@ -288,6 +302,7 @@ void Scene::SweepDestroyed() {
       }
       ForEachSystem([&](SceneSystem& s) { s.OnComponentDetached(*c); });
       o.components_.erase(it);
+      HierarchyChanged();
     }
   }
   while (!destroyQueue_.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The scene owns every object. Creation order is the order of every per-frame hook; Destroy is
 // deferred to the end of the frame (loops over cats may be running when a cat is removed).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,11 @@ class Scene {
   const std::string& activeSceneName() const { return activeSceneName_; }
 
   std::vector<GameObject*> rootObjects() const;
+  // Changes whenever an object comes or goes, is switched on or off or moves to another
+  // parent, or a component comes or goes (not when a behaviour is enabled or disabled); never
+  // the same value in two scenes. What is worked out from the shape of the hierarchy (the
+  // interface's canvases) keeps while it stays the same.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // An object by path of names from the root ("/GameManager", "/Canvas/StartButton").
   GameObject* FindPath(std::string_view path) const;
   template <class T>
@@ -103,6 +109,7 @@ class Scene {
   friend class Behaviour;
 
   static std::size_t IndexOf(const Component& component);
+  void HierarchyChanged();
   void OnComponentAttached(Component& component);
   void OnActiveChanged(GameObject& object);
   void ActivateBehaviour(Behaviour& b);
@@ -134,6 +141,7 @@ class Scene {
   std::unique_ptr<NavigationSystem> navigation_;
   std::unique_ptr<InterfaceSystem> interface_;
   double fixedAccumulator_ = 0.0;
+  std::uint64_t hierarchyVersion_ = 0;
   Application::PauseListenerToken pauseListener_;
 };
 

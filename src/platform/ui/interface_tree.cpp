@@ -162,13 +162,18 @@ void AddComponentInputs(Component& component, Fingerprint& f) {
 // Everything of a subtree that its layout reads or writes: rectangles, Transforms, texts,
 // pictures, layout settings and which objects are on. Equal before and after a frame means
 // settling it again would change nothing.
-void AddLayoutInputs(GameObject& object, Fingerprint& f) {
+// `placedByLayout` is false for the Transform of a world-space root canvas: the game places
+// and turns it (a label over a cat turns to the camera every frame), and nothing of its layout
+// reads it or writes it.
+void AddLayoutInputs(GameObject& object, Fingerprint& f, bool placedByLayout = true) {
   f.Add(object.activeSelf());
   if (!object.activeSelf()) return;
   const Transform& t = object.transform();
-  f.Add(t.localPosition());
-  f.Add(t.localRotation());
-  f.Add(t.localScale());
+  if (placedByLayout) {
+    f.Add(t.localPosition());
+    f.Add(t.localRotation());
+    f.Add(t.localScale());
+  }
   // In component order, each kind the layout or a tint reads.
   for (const auto& component : object.components()) AddComponentInputs(*component, f);
   f.Add(t.childCount());
@@ -180,15 +185,34 @@ std::uint64_t LayoutFingerprint(Canvas& root) {
   f.Add(root.renderMode);
   f.Add(root.canvasSize());  // follows the screen
   f.Add(root.scaleFactor());
-  AddLayoutInputs(root.gameObject(), f);
+  AddLayoutInputs(root.gameObject(), f,
+                  /*placedByLayout=*/root.renderMode != Canvas::RenderMode::kWorldSpace);
   return f.value();
 }
 
 }  // namespace
 
 std::vector<Canvas*> RootCanvasesInDrawOrder(Scene& scene, bool includeDisabled) {
+  // Finding them walks the whole scene, which is the same from one frame to the next but for a
+  // few frames of a match: they are found again only when the hierarchy changed. Whether each
+  // is enabled and its sortingOrder are read afresh on every call.
+  struct Found {
+    std::uint64_t hierarchyVersion = 0;
+    std::vector<Canvas*> canvases;  // in hierarchy order, disabled ones too
+  };
+  // Per thread, so worlds played on several threads never share it; versions are never the
+  // same in two scenes.
+  thread_local Found cache;
+  if (cache.hierarchyVersion != scene.hierarchyVersion()) {
+    cache.canvases.clear();
+    for (GameObject* root : scene.rootObjects())
+      FindRootCanvases(*root, /*includeDisabled=*/true, cache.canvases);
+    cache.hierarchyVersion = scene.hierarchyVersion();
+  }
   std::vector<Canvas*> found;
-  for (GameObject* root : scene.rootObjects()) FindRootCanvases(*root, includeDisabled, found);
+  found.reserve(cache.canvases.size());
+  for (Canvas* canvas : cache.canvases)
+    if (includeDisabled || canvas->enabled()) found.push_back(canvas);
   std::stable_sort(found.begin(), found.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
