@@ -1,6 +1,9 @@
 #include "app/pointer_script.h"
 
 #include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/interface_tree.h"
 #include "platform/ui/rect_transform.h"
 
 namespace app {
@@ -12,6 +15,10 @@ void Queue(engine::PointerEvent::Kind kind, engine::Vector2 point, int fingerId)
 }  // namespace
 
 bool ScreenCentreOf(engine::GameObject& element, engine::Vector2* centre) {
+  // An interface no one looks at is laid out only when it is read: this reads it.
+  if (const auto* events = dynamic_cast<const engine::EventSystem*>(element.scene().interface());
+      events && !events->watched())
+    engine::SettleInterface(element.scene());
   auto* rect = element.GetComponent<engine::RectTransform>();
   if (!rect || !element.activeInHierarchy()) return false;
   const engine::Rect r = rect->screenRect();

@@ -173,5 +173,46 @@ TEST_F(InterfaceTree, ALabelTurnedAndMovedByTheGameIsLaidOutOnlyWhenItsInsideCha
   EXPECT_EQ(frame.rect().width, 70.f);
 }
 
+// An interface no one looks at (the simulator's) is laid out only for the pointer events that
+// hit-test it, or when asked; a watched one in every frame it changed in.
+TEST_F(InterfaceTree, AnUnwatchedInterfaceIsLaidOutOnlyForPointerEventsOrWhenAsked) {
+  for (const bool watched : {true, false}) {
+    SCOPED_TRACE(watched ? "watched" : "unwatched");
+    events.SetWatched(watched);
+    Canvas& canvas = MakeCanvas("menu");
+    RectTransform& row = Element(canvas, "row", {0.f, 0.f}, {400.f, 100.f});
+    auto& group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+    group.childAlignment = TextAnchor::kMiddleLeft;
+    group.childForceExpandWidth = false;
+    group.childControlWidth = true;
+    RectTransform& name = Element(row, "name", {0.f, 0.f}, {10.f, 10.f});
+    Text& text = name.gameObject().AddComponent<Text>();
+    text.text = "abc";
+    std::vector<std::string> journal;
+    Image& button = ImageElement(row, "button", {0.f, 0.f}, {40.f, 40.f});
+    button.gameObject().AddComponent<testing::PointerJournal>(&journal, "button");
+    button.gameObject().AddComponent<LayoutElement>().preferredWidth = 40.f;
+    SettleInterface(scene);
+    ASSERT_EQ(name.rect().width, 3 * FixedWidthMeasurer::kAdvance);
+
+    text.text = "abcdefgh";  // pushes the button to the right
+    runner.Step();
+    EXPECT_EQ(name.rect().width, (watched ? 8 : 3) * FixedWidthMeasurer::kAdvance);
+
+    // A press where the button now stands (the row's left edge, the name, half the button),
+    // clear of where it stood: the layout is settled before the press is tested.
+    Tap(Vector2(360.f - 200.f + 8 * FixedWidthMeasurer::kAdvance + 20.f, 640.f));
+    EXPECT_EQ(name.rect().width, 8 * FixedWidthMeasurer::kAdvance);
+    EXPECT_EQ(journal, (std::vector<std::string>{"button.Enter", "button.Down", "button.Up",
+                                                 "button.Click", "button.Exit"}));
+
+    text.text = "ab";
+    runner.Step();
+    SettleInterface(scene);
+    EXPECT_EQ(name.rect().width, 2 * FixedWidthMeasurer::kAdvance);
+    scene.DestroyImmediate(canvas.gameObject());
+  }
+}
+
 }  // namespace
 }  // namespace engine

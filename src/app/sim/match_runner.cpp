@@ -10,6 +10,7 @@
 #include "platform/core/headless_runner.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
 
 namespace app::sim {
@@ -91,6 +92,8 @@ bool MatchSession::Start(const MatchSettings& settings, std::string* error) {
   runner_ = std::make_unique<engine::HeadlessRunner>();
   engine::Scene& scene = runner_->scene();
   LoadMainScene(scene, /*withMeshes=*/false);
+  // No one looks at the interface: it is laid out for the pointer events the pilot sends.
+  if (auto* events = dynamic_cast<engine::EventSystem*>(scene.interface())) events->SetWatched(false);
   manager_ = scene.FindObjectOfType<GameManager>(/*includeInactive=*/true);
   if (!manager_) return Fail(error, "the main scene has no game manager");
   int forced = -1;

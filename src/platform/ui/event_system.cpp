@@ -73,6 +73,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Settle(Scene& scene) {
+  if (!watched_ && Input::pointerEvents().empty()) return;
   SettleInterface(scene);
 }
 

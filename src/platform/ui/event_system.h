@@ -42,6 +42,12 @@ class EventSystem final : public InterfaceSystem {
   // Pixels a pressed pointer must move before a drag begins.
   float pixelDragThreshold = 10.f;
 
+  // Where no one looks at the interface (the simulator), the frame settles it only when the
+  // frame has pointer events to hit-test against it; whoever reads a layout besides calls
+  // SettleInterface first. Watched (the default), it settles every frame it changed in.
+  void SetWatched(bool watched) { watched_ = watched; }
+  bool watched() const { return watched_; }
+
   void Settle(Scene& scene) override;
   void ProcessPointerEvents(Scene& scene) override;
 
@@ -71,6 +77,7 @@ class EventSystem final : public InterfaceSystem {
   std::map<int, std::vector<Ref<GameObject>>> hovered_;
   Ref<GameObject> selected_;
   bool selecting_ = false;
+  bool watched_ = true;
 };
 
 }  // namespace engine
