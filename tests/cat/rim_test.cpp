@@ -193,24 +193,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 
 // A push is a force once and then a short slide on a flat top: how far it carries the player's
-// cat must not depend on which way it points. (On the top as a fan of triangles the ring caught
-// on the seams it slid across, lost up to half its speed and hopped.)
-class PushAcrossTheTop : public CatTest {
+// cat must not depend on which way it points. A fan of triangles has seams the ring slides across,
+// and it must not catch on them (it used to lose up to half its speed and hop): the non-convex
+// maps keep their tops as triangles, and a convex map's top is tried as triangles too.
+struct TopCase {
+  const char* name;
+  PlatformShape shape;
+  bool asTriangles;
+  engine::Vector3 start;  // off the middle, where the fan's seams lie a ring's width apart or less
+};
+
+class PushAcrossTheTop : public CatTest, public ::testing::WithParamInterface<TopCase> {
  protected:
   // Where the push left the cat, as an offset from where it began.
   engine::Vector3 Push(float degrees) {
     content::MapContent map;
     map.id = "PUSH_" + std::to_string(static_cast<int>(degrees * 10.f));
-    map.shape = PlatformShape::kDisc;
+    map.shape = GetParam().shape;
     map.size = kArenaSize;
     const engine::Vector3 origin{0.f, 0.f, 100.f * static_cast<float>(++arenas_)};
     content::BuiltArena arena =
         content::BuildArena(scene(), map, &surface->gameObject().transform(), false);
     arena.root->transform().SetPosition(origin);
+    if (GetParam().asTriangles) {
+      for (engine::MeshCollider* mesh :
+           arena.root->GetComponentsInChildren<engine::MeshCollider>())
+        mesh->convex = false;
+    }
     arena.root->SetActive(true);
-    // Off the middle, where the fan's seams lie a ring's width apart, heading where it is pushed.
-    const engine::Vector3 start = origin + engine::Vector3(-3.f, 0.f, 0.5f);
-    Bonkling& cat = AddPlayer(start, 90.f - degrees);
+    // Heading where it is pushed.
+    Bonkling& cat = AddPlayer(origin + GetParam().start, 90.f - degrees);
     Frames(10);  // resting on the top
     StartMatch();
     const engine::Vector3 rest = cat.transform().position();
@@ -228,7 +240,7 @@ class PushAcrossTheTop : public CatTest {
   int arenas_ = 0;
 };
 
-TEST_F(PushAcrossTheTop, CarriesThePlayersCatAsFarWhicheverWayItPoints) {
+TEST_P(PushAcrossTheTop, CarriesThePlayersCatAsFarWhicheverWayItPoints) {
   const engine::Vector3 alongX = Push(0.f);
   EXPECT_GT(glm::length(alongX), 2.f) << "10 m/s for a quarter of a second, less a little friction";
   EXPECT_LT(std::abs(alongX.y), 0.02f) << "the cat stays on the top";
@@ -238,6 +250,17 @@ TEST_F(PushAcrossTheTop, CarriesThePlayersCatAsFarWhicheverWayItPoints) {
     EXPECT_LT(std::abs(moved.y), 0.02f) << degrees << " degrees";
   }
 }
+
+// The cross's arms are narrower than a push is long: its cat starts nearer the middle.
+INSTANTIATE_TEST_SUITE_P(
+    Tops, PushAcrossTheTop,
+    ::testing::Values(
+        TopCase{"DiscAsBuilt", PlatformShape::kDisc, false, {-3.f, 0.f, 0.5f}},
+        TopCase{"DiscAsTriangles", PlatformShape::kDisc, true, {-3.f, 0.f, 0.5f}},
+        TopCase{"HexagonAsTriangles", PlatformShape::kHexagon, true, {-3.f, 0.f, 0.5f}},
+        TopCase{"Cross", PlatformShape::kCross, false, {-1.5f, 0.f, 0.5f}},
+        TopCase{"NotchedIsland", PlatformShape::kNotchedIsland, false, {-1.5f, 0.f, 0.5f}}),
+    CaseName{});
 
 }  // namespace
 }  // namespace cattest

@@ -1,5 +1,8 @@
 #include "platform/physics/bullet_shapes.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -33,7 +36,44 @@ std::unique_ptr<btCollisionShape> MakeBox(const BoxShape& box) {
   return shape;
 }
 
+// Bullet calls this for each new contact point of an object flagged for it. Bullet keeps one
+// such callback for the whole process, so it only touches points on the meshes whose inner edges
+// we recorded. A convex shape's contacts with a mesh are made one triangle at a time with the
+// triangle as the second object.
+bool MendInnerEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
+                          int, const btCollisionObjectWrapper* second, int partId, int index) {
+  const btCollisionObject* object = second->getCollisionObject();
+  if ((object->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) != 0 &&
+      object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+      static_cast<const btBvhTriangleMeshShape*>(object->getCollisionShape())
+              ->getTriangleInfoMap() != nullptr) {
+    btAdjustInternalEdgeContacts(point, second, first, partId, index);
+  }
+  return true;
+}
+
 }  // namespace
+
+void RemarkInnerEdges(btCollisionShape& shape, btTriangleInfoMap& edges) {
+  auto& mesh = static_cast<btBvhTriangleMeshShape&>(shape);
+  // Bullet records only into a mesh that has no record yet.
+  mesh.setTriangleInfoMap(nullptr);
+  edges.clear();
+  btGenerateInternalEdgeInfo(&mesh, &edges);
+}
+
+void MarkInnerEdges(BulletShape& built, btCollisionObject& object) {
+  if (built.shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return;
+  static const bool installed = [] {
+    gContactAddedCallback = MendInnerEdgeContact;
+    return true;
+  }();
+  (void)installed;
+  built.edges = std::make_unique<btTriangleInfoMap>();
+  RemarkInnerEdges(*built.shape, *built.edges);
+  object.setCollisionFlags(object.getCollisionFlags() |
+                           btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
 
 BulletShape BuildBulletShape(ColliderShape& shape) {
   BulletShape built;

@@ -83,12 +83,12 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc, std::span<const Collid
     collider->tag = {body.get(), colliderDesc.id, colliderDesc.isTrigger,
                      LayerBit(colliderDesc.layer)};
     detail::BulletShape built = detail::BuildBulletShape(collider->desc.shape);
-    collider->triangles = std::move(built.triangles);
-    collider->shape = std::move(built.shape);
-    ApplyShapeScaling(*collider, body->scale);
+    built.shape->setLocalScaling(
+        ToBt(detail::PlaceCollider(collider->desc, body->scale).shapeScaling));
     if (!moving || colliderDesc.isTrigger) {
       collider->object = std::make_unique<btCollisionObject>();
-      collider->object->setCollisionShape(collider->shape.get());
+      collider->object->setCollisionShape(built.shape.get());
+      if (!colliderDesc.isTrigger) detail::MarkInnerEdges(built, *collider->object);
       collider->object->setUserPointer(&collider->tag);
       int flags = collider->object->getCollisionFlags();
       if (colliderDesc.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -100,6 +100,9 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc, std::span<const Collid
       collider->group =
           moving ? kMovingTrigger : (colliderDesc.isTrigger ? kStaticTrigger : kStaticSolid);
     }
+    collider->triangles = std::move(built.triangles);
+    collider->edges = std::move(built.edges);
+    collider->shape = std::move(built.shape);
     w.colliders.emplace(colliderDesc.id, collider.get());
     body->colliders.push_back(std::move(collider));
   }

@@ -64,6 +64,7 @@ struct LayerMatrix {
 struct Collider {
   ColliderDesc desc;  // a mesh's vertices are dropped once Bullet has them
   std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btTriangleInfoMap> edges;  // a solid mesh's inner edges, at its present scale
   std::unique_ptr<btCollisionShape> shape;
   // Every collider of a static body and every trigger of a moving one is an object of its
   // own; the solid colliders of a moving body are part of its rigid body's shape.
@@ -116,7 +117,11 @@ inline const btTransform& PlacedTransform(Collider& collider, glm::vec3 bodyScal
 
 inline void ApplyShapeScaling(Collider& collider, glm::vec3 bodyScale) {
   const detail::ColliderPlacement placement = detail::PlaceCollider(collider.desc, bodyScale);
-  collider.shape->setLocalScaling(ToBt(placement.shapeScaling));
+  const btVector3 scaling = ToBt(placement.shapeScaling);
+  const bool rescaled = !(collider.shape->getLocalScaling() == scaling);
+  collider.shape->setLocalScaling(scaling);
+  // The angles between a mesh's triangles change with a scale that is not the same each way.
+  if (rescaled && collider.edges) RemarkInnerEdges(*collider.shape, *collider.edges);
 }
 
 // Ray casts that can skip triggers and remember which compound child they hit.
