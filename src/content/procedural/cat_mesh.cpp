@@ -235,10 +235,10 @@ class CatAssembler {
     bodyPatches_ = MakePatches(look_.patternSeed, 4, 1);
     headPatches_ = MakePatches(look_.patternSeed, 2, 2);
     // A cat fills a hundred-odd pixels of a picture drawn at 540x960 at most, and a software
-    // renderer pays for every triangle twice a frame (the shadow and the picture): the body is
-    // as fine as its painted bands need, the haunches, chest and other small round parts that
-    // carry no pattern are coarser still and stay round on screen.
-    const engine::MeshData ball = Sphere(1.0f, 24, 16);
+    // renderer pays for every triangle twice a frame (the shadow and the picture). The body's
+    // painted bands run up it, so it keeps its rings and loses columns; the haunches, chest and
+    // other small round parts carry no pattern and are coarser still, yet round on screen.
+    const engine::MeshData ball = Sphere(1.0f, 20, 20);
     const engine::MeshData smallBall = Sphere(1.0f, 14, 10);
     const std::uint32_t body = Add(ball, At(kBodyCentre, kBodyRadii), palette_.fur);
     // Haunches give the seated silhouette from above.
@@ -263,8 +263,8 @@ class CatAssembler {
   }
 
   void AddHead() {
-    // The head carries the forehead marks and the colourpoint mask, so it stays the finest part.
-    const engine::MeshData ball = Sphere(1.0f, 26, 18);
+    // The forehead marks repeat across the head, so it keeps its columns and loses rings.
+    const engine::MeshData ball = Sphere(1.0f, 32, 16);
     const std::uint32_t head = Add(ball, At(kHeadCentre, kHeadRadii), palette_.fur);
     builder_.Paint(head, [this](const glm::vec3& p, const glm::vec2&, const glm::vec4&) {
       return Opaque(HeadFur(p));
