@@ -141,10 +141,11 @@ engine::MeshData BumperRing(float radius, float height) {
     const float start = kTwoPi * static_cast<float>(s) / kStretches;
     const float span = kTwoPi / kStretches;
     const bool tread = s % kStretchesPerStripe == 0;
-    // Sixty-four steps around and fourteen round the tube keep the ring round where it is
+    // Sixty-four steps around and sixteen round the tube (its top and bottom on a vertex, so it
+    // lies on the ground at its full height) keep the ring round where it is
     // largest on screen (under the menu's cat), at under half the triangles.
     builder.AddGrid(
-        4, 14,
+        4, 16,
         [=](float u, float v) {
           const float theta = start + span * u;
           const float phi = kTwoPi * v;
