@@ -37,13 +37,13 @@ engine::MeshData BouncyPillar() {
   // Bands are separate rings of wall so their edges stay sharp.
   const float band = kHeight / kBands;
   for (int i = 0; i < kBands; ++i) {
-    builder.Append(Cylinder(kRadius, band, 32, false),
+    builder.Append(Cylinder(kRadius, band, 24, false),
                    Translate({0.0f, band * (static_cast<float>(i) + 0.5f), 0.0f}),
                    i % 2 == 0 ? coral : cream);
   }
-  builder.Append(Torus(kRadius - 0.02f, 0.1f, 32, 12), Translate({0.0f, kHeight, 0.0f}),
+  builder.Append(Torus(kRadius - 0.02f, 0.1f, 24, 8), Translate({0.0f, kHeight, 0.0f}),
                  Rgb(250, 200, 60));
-  builder.Append(Hemisphere(kRadius - 0.05f, 32, 8, false),
+  builder.Append(Hemisphere(kRadius - 0.05f, 24, 6, false),
                  TranslateScale({0.0f, kHeight, 0.0f}, {1.0f, 0.45f, 1.0f}), Rgb(250, 200, 60));
   return builder.Build();
 }
@@ -66,7 +66,7 @@ engine::MeshData Mushroom() {
   const glm::vec3 spots[] = {{0.0f, 1.0f, 0.0f},   {0.6f, 0.6f, 0.2f},   {-0.5f, 0.6f, 0.45f},
                              {0.1f, 0.55f, -0.7f}, {-0.6f, 0.5f, -0.3f}, {0.45f, 0.45f, 0.65f},
                              {0.75f, 0.3f, -0.45f}};
-  const engine::MeshData dot = Sphere(1.0f, 12, 8);
+  const engine::MeshData dot = Sphere(1.0f, 8, 6);
   for (const glm::vec3& direction : spots) {
     const glm::vec3 unit = glm::normalize(direction);
     const glm::vec3 radii(kCapRadius, kCapHeight, kCapRadius);
@@ -92,8 +92,8 @@ engine::MeshData BumperPost() {
   const glm::vec4 rubber = Rgb(250, 196, 48);
   builder.Append(Cylinder(0.5f, 0.08f, 32), Translate({0.0f, 0.04f, 0.0f}), Rgb(70, 88, 120));
   builder.Append(Cylinder(0.16f, 0.9f, 24, false), Translate({0.0f, 0.45f, 0.0f}), post);
-  builder.Append(Sphere(0.2f, 24, 12), Translate({0.0f, 0.92f, 0.0f}), rubber);
-  builder.Append(Torus(0.32f, 0.17f, 32, 16), Translate({0.0f, 0.45f, 0.0f}), rubber);
+  builder.Append(Sphere(0.2f, 16, 10), Translate({0.0f, 0.92f, 0.0f}), rubber);
+  builder.Append(Torus(0.32f, 0.17f, 24, 10), Translate({0.0f, 0.45f, 0.0f}), rubber);
   return builder.Build();
 }
 
@@ -141,8 +141,11 @@ engine::MeshData BumperRing(float radius, float height) {
     const float start = kTwoPi * static_cast<float>(s) / kStretches;
     const float span = kTwoPi / kStretches;
     const bool tread = s % kStretchesPerStripe == 0;
+    // Sixty-four steps around and sixteen round the tube (its top and bottom on a vertex, so it
+    // lies on the ground at its full height) keep the ring round where it is
+    // largest on screen (under the menu's cat), at under half the triangles.
     builder.AddGrid(
-        6, 20,
+        4, 16,
         [=](float u, float v) {
           const float theta = start + span * u;
           const float phi = kTwoPi * v;

@@ -234,11 +234,12 @@ class CatAssembler {
   void AddBody() {
     bodyPatches_ = MakePatches(look_.patternSeed, 4, 1);
     headPatches_ = MakePatches(look_.patternSeed, 2, 2);
-    const engine::MeshData ball = Sphere(1.0f, 32, 24);
-    // Haunches, chest and other small round parts carry no painted pattern: a coarser ball
-    // keeps them round on screen for a third of the triangles, which a software renderer
-    // pays for twice a frame (the shadow and the picture).
-    const engine::MeshData smallBall = Sphere(1.0f, 20, 14);
+    // A cat fills a hundred-odd pixels of a picture drawn at 540x960 at most, and a software
+    // renderer pays for every triangle twice a frame (the shadow and the picture). The body's
+    // painted bands run up it, so it keeps its rings and loses columns; the haunches, chest and
+    // other small round parts carry no pattern and are coarser still, yet round on screen.
+    const engine::MeshData ball = Sphere(1.0f, 20, 20);
+    const engine::MeshData smallBall = Sphere(1.0f, 14, 10);
     const std::uint32_t body = Add(ball, At(kBodyCentre, kBodyRadii), palette_.fur);
     // Haunches give the seated silhouette from above.
     for (const float side : {-1.0f, 1.0f}) {
@@ -251,8 +252,8 @@ class CatAssembler {
     Add(smallBall, At({0.0f, 0.25f, 0.075f}, {0.15f, 0.19f, 0.13f}),
         Colorpoint() ? Mix(palette_.fur, glm::vec3(1.0f), 0.55f) : palette_.secondary);
     // Front legs and paws.
-    const engine::MeshData leg = Capsule(0.045f, 0.26f, 16, 4);
-    const engine::MeshData paw = Sphere(1.0f, 16, 10);
+    const engine::MeshData leg = Capsule(0.045f, 0.26f, 10, 3);
+    const engine::MeshData paw = Sphere(1.0f, 10, 7);
     for (const float side : {-1.0f, 1.0f}) {
       Add(leg, At({side * 0.075f, 0.14f, 0.14f}, glm::vec3(1.0f)),
           Colorpoint() ? palette_.point : palette_.fur);
@@ -262,28 +263,29 @@ class CatAssembler {
   }
 
   void AddHead() {
-    const engine::MeshData ball = Sphere(1.0f, 32, 24);
+    // The forehead marks repeat across the head, so it keeps its columns and loses rings.
+    const engine::MeshData ball = Sphere(1.0f, 32, 16);
     const std::uint32_t head = Add(ball, At(kHeadCentre, kHeadRadii), palette_.fur);
     builder_.Paint(head, [this](const glm::vec3& p, const glm::vec2&, const glm::vec4&) {
       return Opaque(HeadFur(p));
     });
-    const engine::MeshData small = Sphere(1.0f, 16, 12);
+    const engine::MeshData small = Sphere(1.0f, 12, 8);
     for (const float side : {-1.0f, 1.0f}) {
       Add(small, At({side * 0.052f, 0.49f, 0.218f}, {0.066f, 0.055f, 0.052f}), Extremity());
     }
     Add(small, At({0.0f, 0.455f, 0.2f}, {0.05f, 0.035f, 0.045f}), Extremity());
-    Add(small, At({0.0f, 0.527f, 0.262f}, {0.032f, 0.022f, 0.022f}), kNose);
+    Add(Sphere(1.0f, 8, 6), At({0.0f, 0.527f, 0.262f}, {0.032f, 0.022f, 0.022f}), kNose);
   }
 
   void AddEyes() {
-    const engine::MeshData ball = Sphere(1.0f, 20, 14);
+    const engine::MeshData ball = Sphere(1.0f, 16, 10);
     for (const float side : {-1.0f, 1.0f}) {
       const SurfaceSpot spot = OnHead({side * 0.4f, 0.2f, 0.9f});
       const glm::mat4 iris = Along(spot.point, {0, 1, 0}, spot.normal, {0.056f, 0.066f, 0.022f});
       Add(ball, iris, palette_.eye);
       const glm::vec3 up = glm::normalize(glm::vec3(0, 1, 0) - spot.normal * spot.normal.y);
       const glm::vec3 across = glm::cross(up, spot.normal);
-      const engine::MeshData bead = Sphere(1.0f, 12, 8);  // pupils and glints are tiny
+      const engine::MeshData bead = Sphere(1.0f, 8, 6);  // pupils and glints are tiny
       Add(bead, Along(spot.point + spot.normal * 0.008f, up, spot.normal, {0.028f, 0.05f, 0.02f}),
           kPupil);
       Add(bead,
@@ -305,7 +307,7 @@ class CatAssembler {
         case CatEars::kPointed:
         case CatEars::kTufted: {
           const float height = look_.ears == CatEars::kTufted ? 0.19f : 0.17f;
-          const engine::MeshData cone = Frustum(0.09f, 0.0f, height, 16);
+          const engine::MeshData cone = Frustum(0.09f, 0.0f, height, 12);
           const glm::vec3 centre = base.point + axis * (height * 0.5f - 0.03f);
           Add(cone, Along(centre, axis, {0, 0, 1}, {1.0f, 1.0f, 0.55f}), earColor);
           Add(cone,
@@ -324,11 +326,11 @@ class CatAssembler {
           const float height = 0.12f;
           const glm::vec3 centre = base.point + axis * (height * 0.5f - 0.03f);
           const glm::vec3 tip = centre + axis * (height * 0.5f);
-          Add(Frustum(0.09f, 0.035f, height, 16, false),
+          Add(Frustum(0.09f, 0.035f, height, 12, false),
               Along(centre, axis, {0, 0, 1}, {1.0f, 1.0f, 0.55f}), earColor);
-          Add(Sphere(1.0f, 12, 8), Along(tip, axis, {0, 0, 1}, {0.035f, 0.035f, 0.0193f}),
+          Add(Sphere(1.0f, 8, 6), Along(tip, axis, {0, 0, 1}, {0.035f, 0.035f, 0.0193f}),
               earColor);
-          Add(Frustum(0.09f, 0.035f, height, 16),
+          Add(Frustum(0.09f, 0.035f, height, 12),
               Along(centre + glm::vec3(0, 0, 0.018f) - axis * 0.01f, axis, {0, 0, 1},
                     {0.6f, 0.75f, 0.3f}),
               innerColor);
@@ -336,7 +338,7 @@ class CatAssembler {
         }
         case CatEars::kFolded: {
           // Folded ears lie forward against the head, tips down.
-          const engine::MeshData ball = Sphere(1.0f, 16, 12);
+          const engine::MeshData ball = Sphere(1.0f, 12, 8);
           const glm::vec3 forward = glm::normalize(glm::vec3(side * 0.25f, -0.2f, 1.0f));
           Add(ball,
               Along(base.point + base.normal * 0.01f, forward, base.normal,
@@ -393,7 +395,7 @@ class CatAssembler {
       if (t > 0.85f) r *= std::sqrt(std::max(0.12f, 1.0f - std::pow((t - 0.85f) / 0.15f, 2.0f)));
       radii.push_back(r);
     }
-    const std::uint32_t first = Add(Tube(path, radii, 14), glm::mat4(1.0f), palette_.fur);
+    const std::uint32_t first = Add(Tube(path, radii, 10), glm::mat4(1.0f), palette_.fur);
     const bool whiteTip = look_.tail == CatTail::kLong || look_.tail == CatTail::kFluffy;
     builder_.Paint(first, [this, whiteTip](const glm::vec3& p, const glm::vec2& uv,
                                            const glm::vec4&) {
@@ -432,23 +434,23 @@ class CatAssembler {
       case CatAccessory::kNone:
         break;
       case CatAccessory::kCollar:
-        Add(Torus(kNeckRadius, 0.022f, 28, 8), At(kNeckCentre, {1.0f, 1.0f, kNeckDepthStretch}),
+        Add(Torus(kNeckRadius, 0.022f, 24, 6), At(kNeckCentre, {1.0f, 1.0f, kNeckDepthStretch}),
             color);
-        Add(Sphere(0.036f, 14, 10), At({0.0f, kNeckHeight - 0.035f, 0.2f}, glm::vec3(1.0f)), kGold);
+        Add(Sphere(0.036f, 10, 7), At({0.0f, kNeckHeight - 0.035f, 0.2f}, glm::vec3(1.0f)), kGold);
         break;
       case CatAccessory::kScarf: {
-        Add(Torus(kNeckRadius + 0.006f, 0.04f, 28, 10),
+        Add(Torus(kNeckRadius + 0.006f, 0.04f, 24, 8),
             At(kNeckCentre, {1.0f, 1.0f, kNeckDepthStretch}), color);
         // The loose end lies on the chest, a little to one side.
         const glm::vec3 hang = glm::normalize(glm::vec3(0.18f, 1.0f, 0.3f));
-        Add(Capsule(0.042f, 0.17f, 12, 3), Along({0.07f, 0.305f, 0.205f}, hang, {0, 0, 1}, {1.2f, 1.0f, 0.45f}),
+        Add(Capsule(0.042f, 0.17f, 10, 3), Along({0.07f, 0.305f, 0.205f}, hang, {0, 0, 1}, {1.2f, 1.0f, 0.45f}),
             color * 0.85f);
         break;
       }
       case CatAccessory::kBow: {
         const SurfaceSpot spot = OnHead({0.62f, 0.62f, 0.45f});
         const auto [level, up] = Tangents(spot.normal);
-        const engine::MeshData ball = Sphere(1.0f, 14, 10);
+        const engine::MeshData ball = Sphere(1.0f, 10, 7);
         const glm::vec3 centre = spot.point + spot.normal * 0.018f;
         for (const float side : {-1.0f, 1.0f}) {
           const glm::vec3 loop = glm::normalize(level * side + up * 0.25f);
@@ -480,14 +482,14 @@ class CatAssembler {
           const glm::vec3 around{std::sin(angle) * kRadius, 0.0f, std::cos(angle) * kRadius};
           Add(point, Along(base + around + up * 0.05f, up, {0, 0, 1}, glm::vec3(1.0f)), kGold);
         }
-        Add(Sphere(0.02f, 12, 8), At(base + glm::vec3(0.0f, 0.0f, kRadius + 0.004f), glm::vec3(1.0f)),
+        Add(Sphere(0.02f, 8, 6), At(base + glm::vec3(0.0f, 0.0f, kRadius + 0.004f), glm::vec3(1.0f)),
             color);
         break;
       }
       case CatAccessory::kFlower: {
         const SurfaceSpot spot = OnHead({-0.62f, 0.62f, 0.45f});
         const auto [level, up] = Tangents(spot.normal);
-        const engine::MeshData ball = Sphere(1.0f, 12, 8);
+        const engine::MeshData ball = Sphere(1.0f, 8, 6);
         const glm::vec3 centre = spot.point + spot.normal * 0.012f;
         for (int i = 0; i < 5; ++i) {
           const float angle = glm::two_pi<float>() * static_cast<float>(i) / 5.0f;
@@ -504,7 +506,7 @@ class CatAssembler {
           const SurfaceSpot spot = OnHead({side * 0.4f, 0.2f, 0.9f});
           const glm::vec3 facing = glm::normalize(spot.normal + glm::vec3(0, 0, 1));
           const glm::vec3 rimCentre = spot.point + facing * 0.03f;
-          Add(Torus(0.066f, 0.009f, 24, 6), Along(rimCentre, facing, {0, 1, 0}, glm::vec3(1.0f)),
+          Add(Torus(0.066f, 0.009f, 20, 5), Along(rimCentre, facing, {0, 1, 0}, glm::vec3(1.0f)),
               color);
           inner[side < 0.0f ? 0 : 1] = rimCentre + glm::vec3(-side * 0.062f, 0.006f, 0.0f);
         }

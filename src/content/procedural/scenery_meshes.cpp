@@ -57,7 +57,8 @@ engine::MeshData SkyDome(float radius, const glm::vec3& zenith, const glm::vec3&
 engine::MeshData Cloud(std::uint32_t seed) {
   Random random(seed + 1u);
   MeshBuilder builder("cloud");
-  const engine::MeshData ball = Sphere(1.0f, 20, 12);
+  // Puffs are soft blobs that cast no shadow: a coarse ball reads as round.
+  const engine::MeshData ball = Sphere(1.0f, 12, 8);
   const int puffs = 5 + static_cast<int>(random.Unit() * 4.0f);
   for (int i = 0; i < puffs; ++i) {
     // Spread along X, bigger puffs in the middle.
