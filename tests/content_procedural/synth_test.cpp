@@ -121,7 +121,8 @@ TEST(Mix, FinishScalesToThePeakAndFadesTheEnds) {
 
 TEST(Mix, SilenceStaysSilentAndBrokenSamplesAreDropped) {
   Mix silent(0.1);
-  for (const float s : silent.Finish("silence", 0.8f).samples()) EXPECT_EQ(s, 0.0f);
+  const engine::AudioClip silence = silent.Finish("silence", 0.8f);
+  for (const float s : silence.samples()) EXPECT_EQ(s, 0.0f);
 
   Mix broken(0.1);
   broken.At(100) = std::numeric_limits<float>::quiet_NaN();
