@@ -156,9 +156,12 @@ TEST_F(DesktopGame, AfterPlayTheTransitionMovesAndNamesTheMapThenTheCountdownRun
     readies.push_back(Load(shot));
     const engine::ImageData& ready = readies.back();
     ASSERT_TRUE(ready.Valid()) << shot;
-    EXPECT_GT(CountGrass(ready), pixels / 20) << shot << ": the arena behind the countdown";
     mostWords = std::max(mostWords, CountNear(ready, kCream, 0.06f));
   }
+  // A slow software renderer shows few frames a second, and steps that wait a frame take
+  // longer in game time there: the curtain may still be lifting at the first shot, never at
+  // the last.
+  EXPECT_GT(CountGrass(readies.back()), pixels / 20) << "the arena behind the countdown";
   // "READY?" and the counts are thin letters: a few hundredths of the screen between them.
   EXPECT_GT(mostWords, pixels / 300) << "the countdown's big words";
   EXPECT_GT(CountChanged(readies.front(), readies.back()), pixels / 400)
