@@ -371,7 +371,10 @@ class DesktopTour : public ::testing::Test {
     for (int map = 0; map < kMapCount; ++map) {
       if (map > 0) {
         add("restart");
-        add("wait 1.2");
+        // The loading screen lasts 0.7 s of game time in three waits; on a slow renderer a frame
+        // may step the clock by up to a third of a second, and each wait ends only at the
+        // first frame past it, so the menu can open as late as about 2 s in.
+        add("wait 2.5");
       }
       add("set /GameManager GameManager mapProgress " + std::to_string(map));
       // A returning player's opening: no first-match hint over the arena.
