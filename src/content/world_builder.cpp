@@ -55,14 +55,21 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   // drive adds world directions to its local position.
   engine::GameObject& stage = scene.CreateGameObject("MainMenuCatPos", &stageRoot.transform());
   world.stage = &stage.transform();
-  // A small island of its own under the menu cat, solid so the cat stands on it.
+  // A small island of its own under the menu cat, solid so the cat stands on it: the convex
+  // hull of the drawn island, whose flat top is all the cat ever touches. As the drawn
+  // triangles, the bands of that top under the cat's three bumpers cost the physics more each
+  // step than a match of cats on a convex map does, and the menu cat stands there through
+  // every start-up and set-up.
   engine::GameObject& island = scene.CreateGameObject("StageIsland", &stageRoot.transform());
+  constexpr float kIslandSize = 1.4f;
   auto& islandCollider = island.AddComponent<engine::MeshCollider>();
   islandCollider.sharedMesh = std::make_shared<const engine::MeshData>(
-      procedural::Platform(procedural::PlatformShape::kDisc, 1.4f));
+      procedural::PlatformSolid(procedural::PlatformShape::kDisc, kIslandSize));
+  islandCollider.convex = true;
   if (withMeshes) {
     auto& islandRenderer = island.AddComponent<engine::MeshRenderer>();
-    islandRenderer.mesh = islandCollider.sharedMesh;
+    islandRenderer.mesh = std::make_shared<const engine::MeshData>(
+        procedural::Platform(procedural::PlatformShape::kDisc, kIslandSize));
     islandRenderer.sharedMaterial = NewMaterial("Stage", engine::Color::White());
     islandRenderer.castShadows = false;  // it takes the cat's shadow; its own falls on nothing
   }

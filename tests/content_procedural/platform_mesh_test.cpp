@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -143,6 +144,26 @@ TEST_P(PlatformShapes, WholeIslandIsWellFormedWithRockBelowTheTop) {
       EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), shape.size * 0.5f);
     }
   }
+}
+
+TEST_P(PlatformShapes, SolidHasTheDrawnTrianglesOverEachCornerOnce) {
+  const ShapeCase& shape = GetParam();
+  const engine::MeshData drawn = Platform(shape.shape, shape.size);
+  const engine::MeshData solid = PlatformSolid(shape.shape, shape.size);
+  EXPECT_THAT(MeshProblems(solid), IsEmpty());
+  for (std::size_t i = 0; i < solid.positions.size(); ++i)
+    for (std::size_t j = i + 1; j < solid.positions.size(); ++j)
+      ASSERT_NE(solid.positions[i], solid.positions[j]) << "corners " << i << " and " << j;
+  // Every drawn corner is there, and each triangle spans the same three points.
+  EXPECT_LT(solid.positions.size(), drawn.positions.size());
+  ASSERT_EQ(solid.indices.size(), drawn.indices.size());
+  for (std::size_t i = 0; i < drawn.indices.size(); ++i)
+    ASSERT_EQ(solid.positions[solid.indices[i]], drawn.positions[drawn.indices[i]]) << "index " << i;
+  // Corners come in the order the drawn mesh first has them.
+  std::vector<glm::vec3> firstSeen;
+  for (const glm::vec3& p : drawn.positions)
+    if (std::find(firstSeen.begin(), firstSeen.end(), p) == firstSeen.end()) firstSeen.push_back(p);
+  EXPECT_EQ(solid.positions, firstSeen);
 }
 
 TEST_P(PlatformShapes, GrassOnTopAndEarthOrRockOnTheSides) {

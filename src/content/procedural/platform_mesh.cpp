@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
+#include <map>
+#include <tuple>
 
 #include "content/procedural/mesh_builder.h"
 #include "content/procedural/random.h"
@@ -248,6 +250,36 @@ engine::MeshData PlatformWalkableTriangles(PlatformShape shape, float size) {
   MeshBuilder builder("platform_walkable");
   AddTop(builder, PlatformOutline(shape, size), SafeSize(size), false);
   return builder.Build();
+}
+
+engine::MeshData PlatformSolid(PlatformShape shape, float size) {
+  const engine::MeshData drawn = Platform(shape, size);
+  engine::MeshData solid;
+  solid.name = "platform_solid";
+  // Points that compare equal are one corner (0 and -0 included).
+  const auto before = [](const glm::vec3& a, const glm::vec3& b) {
+    return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+  };
+  std::map<glm::vec3, std::uint32_t, decltype(before)> seen(before);
+  std::vector<std::uint32_t> corner(drawn.positions.size());
+  for (std::size_t i = 0; i < drawn.positions.size(); ++i) {
+    const glm::vec3 p = drawn.positions[i];
+    const auto [at, isNew] = seen.try_emplace(p, static_cast<std::uint32_t>(solid.positions.size()));
+    corner[i] = at->second;
+    if (isNew) {
+      solid.positions.push_back(p);
+      solid.normals.emplace_back(0.0f);
+    }
+    solid.normals[corner[i]] += drawn.normals[i];
+  }
+  // A corner's normal leans between the faces that meet there.
+  for (glm::vec3& n : solid.normals) {
+    const float length = glm::length(n);
+    n = length > 1e-6f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+  }
+  solid.indices.reserve(drawn.indices.size());
+  for (const std::uint32_t i : drawn.indices) solid.indices.push_back(corner[i]);
+  return solid;
 }
 
 engine::MeshData Platform(PlatformShape shape, float size) {

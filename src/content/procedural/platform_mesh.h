@@ -32,4 +32,10 @@ engine::MeshData Platform(PlatformShape shape, float size);
 // Only the walkable top face, flat at y = 0 (for building the navigation mesh).
 engine::MeshData PlatformWalkableTriangles(PlatformShape shape, float size);
 
+// The whole island as a solid, for a collider that takes its convex hull: the drawn island's
+// triangles over its corners, each corner once, in the order the drawn mesh first has it. The
+// drawn mesh repeats a corner for every face it colours or shades apart, and a hull scans
+// every point it is given each time something touches it.
+engine::MeshData PlatformSolid(PlatformShape shape, float size);
+
 }  // namespace content::procedural
