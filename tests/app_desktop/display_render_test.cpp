@@ -234,6 +234,32 @@ TEST_F(DisplayRender, RenderTargetShowsItsCameraUprightInAnInterfaceImage) {
   EXPECT_TRUE(capture.Contains(LogLevel::kError, "render target 7"));
 }
 
+TEST_F(DisplayRender, ACameraPictureNobodyShowsIsNotDrawnAndTheFrameThatShowsItDrawsItFresh) {
+  // The menu's camera keeps running under a match whose interface hides its picture.
+  auto portraitFrame = [](glm::vec4 boxColor, bool shown) {
+    FrameDescription frame;
+    frame.renderTargets.push_back({7, {64, 64}});
+    View3D portrait = BlackView();
+    portrait.target = 7;
+    portrait.meshes.push_back(Unlit(demo::MakeBox(glm::vec3(2.0f)), {0, 0, 5}, boxColor));
+    frame.views.push_back(portrait);
+    UiQuad image;
+    image.rect = {0, 0, 360, 360};
+    image.renderTarget = 7;
+    // Hidden as a see-through image is, or by not being there at all.
+    if (!shown) image.color.a = 0.0f;
+    frame.ui.push_back(Element(image));
+    return frame;
+  };
+  Render(portraitFrame({1, 0, 0, 1}, /*shown=*/false));
+  EXPECT_EQ(renderer_->Stats().drawCalls, 0);
+  EXPECT_EQ(renderer_->Stats().renderTargets, 1u) << "the target is kept for later frames";
+
+  const ImageData shot = Render(portraitFrame({0, 1, 0, 1}, /*shown=*/true));
+  EXPECT_GT(renderer_->Stats().drawCalls, 0);
+  EXPECT_TRUE(Greenish(Pixel(shot, 180, 180))) << "the picture of this frame, not an old one";
+}
+
 TEST_F(DisplayRender, ScenesDrawnWithFewerPixelsAreStretchedOverTheirPlaceAndTheInterfaceStaysSharp) {
   // A red box in the middle of the screen's view and of a render target's, a white square of
   // the interface with hard edges on top.

@@ -49,7 +49,8 @@ inline constexpr RenderTargetId kScreen = 0;
 
 // A render target the frame uses. Targets are created on first use, resized when the size
 // changes, kept while later frames keep declaring them and released when a frame no longer
-// does. Its content persists between frames until a view draws into it again.
+// does. Its content persists between frames until a view draws into it again. A view into a
+// target that no interface quad of the frame shows is not drawn: nothing would show it.
 struct RenderTargetDescription {
   RenderTargetId id = kScreen;  // > 0
   glm::ivec2 size{256, 256};    // pixels

@@ -117,6 +117,19 @@ glm::ivec2 SceneSizeFor(glm::ivec2 wanted, int pixelLimit) {
   return glm::max(glm::ivec2(glm::round(glm::dvec2(wanted) * scale)), glm::ivec2(1));
 }
 
+// The render targets that interface images of the frame show (the quads the interface pass
+// draws: with an area and not wholly see-through).
+std::set<RenderTargetId> TargetsShown(const std::vector<UiElement>& elements) {
+  std::set<RenderTargetId> shown;
+  for (const UiElement& element : elements) {
+    const auto* quad = std::get_if<UiQuad>(&element.shape);
+    if (quad && quad->renderTarget != kScreen && quad->rect.z > 0.0f && quad->rect.w > 0.0f &&
+        quad->color.a > 0.0f)
+      shown.insert(quad->renderTarget);
+  }
+  return shown;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -211,7 +224,11 @@ bool Renderer::Impl::DrawFrame(const FrameDescription& frame, glm::ivec2 windowS
   const bool multisampled = samples > 1;
   DeclareTargets(frame);
 
-  // Cameras with a render target first, so interface images show this frame's picture.
+  // Cameras with a render target first, so interface images show this frame's picture. A
+  // picture that no interface image of this frame shows is not drawn (the menu's camera keeps
+  // running under a match, and would cost as much as the match's own view); its target keeps
+  // what it had, and the frame that shows it again draws it first.
+  const std::set<RenderTargetId> shown = TargetsShown(frame.ui);
   for (const View3D& view : frame.views) {
     if (view.target == kScreen) continue;
     auto target = targets.find(view.target);
@@ -220,6 +237,7 @@ bool Renderer::Impl::DrawFrame(const FrameDescription& frame, glm::ivec2 windowS
                   ", which the frame does not declare; it is skipped");
       continue;
     }
+    if (shown.count(view.target) == 0) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, target->second.fbo);
     scene.Draw(view, target->second.size, resources);
   }
