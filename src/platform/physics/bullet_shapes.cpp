@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "platform/physics/bullet_conversions.h"
+#include "platform/physics/flat_outline_shape.h"
 
 namespace engine::physics::detail {
 namespace {
@@ -87,9 +89,16 @@ BulletShape BuildBulletShape(ColliderShape& shape) {
         } else if constexpr (std::is_same_v<Shape, CapsuleShape>) {
           built.shape = MakeCapsule(s);
         } else if (s.convex) {
-          auto hull = std::make_unique<btConvexHullShape>();
-          for (const glm::vec3& v : s.vertices) hull->addPoint(ToBt(v), false);
-          hull->recalcLocalAabb();
+          std::vector<btVector3> points;
+          points.reserve(s.vertices.size());
+          for (const glm::vec3& v : s.vertices) points.push_back(ToBt(v));
+          // A flat outline finds its farthest point without trying every one.
+          std::unique_ptr<btConvexHullShape> hull = FlatOutlineShape::Make(points);
+          if (!hull) {
+            hull = std::make_unique<btConvexHullShape>();
+            for (const btVector3& p : points) hull->addPoint(p, false);
+            hull->recalcLocalAabb();
+          }
           // Bullet would put a margin around the hull: a floor 4 cm higher and wider than the
           // triangles it stands for. The shapes that meet it bring margins of their own.
           hull->setMargin(0.0f);
