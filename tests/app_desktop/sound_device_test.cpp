@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace engine::desktop {
 namespace {
@@ -32,6 +35,33 @@ TEST_F(SoundDeviceTest, DummyDevicePlaysStopsAndTracksVoices) {
   device.SetPaused(false);
   device.Stop(music);
   EXPECT_FALSE(device.IsPlaying(music));
+}
+
+// A music loop is made off the game thread when it is first played and let go once it stops.
+TEST_F(SoundDeviceTest, AMusicLoopIsMadeWhenPlayedAndLetGoWhenItStops) {
+  UseDriver("dummy");
+  SoundDevice device;
+  ASSERT_TRUE(device.HasDevice()) << device.DeviceError();
+  std::atomic<int> made = 0;
+  const SharedClip song = AudioClip::Deferred(
+      "song", 44100, 1,
+      [&made] {
+        ++made;
+        return *TestTone(330.0f, 2.0, 44100);
+      },
+      AudioClip::Keep::kWhilePlayed);
+  const VoiceId voice = device.Play(song, 1.0f, true);
+  ASSERT_NE(voice, kNoVoice);
+  EXPECT_TRUE(device.IsPlaying(voice));
+  // Made in the background: wait for it (a generous bound, not a measure of speed).
+  for (int i = 0; i < 1000 && made.load() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(made.load(), 1);
+  device.Stop(voice);
+  // The maker may still hold the samples a moment after handing them over.
+  for (int i = 0; i < 1000 && song->AcquireIfMade() != nullptr; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(song->AcquireIfMade(), nullptr) << "nothing plays the song: its samples are gone";
 }
 
 TEST_F(SoundDeviceTest, WithoutADeviceEverythingIsSilentAndHarmless) {

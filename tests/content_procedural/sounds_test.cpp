@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -24,13 +25,18 @@ struct ClipCase {
   double maxSeconds;
 };
 
+// Sample i of a clip as a level in -1..1.
+float Level(const engine::AudioClip& clip, std::size_t i) {
+  return engine::SampleLevel(clip.samples()[i]);
+}
+
 // Zero crossings per second over [from, to) seconds: a rough pitch.
 double CrossingRate(const engine::AudioClip& clip, double from, double to) {
   const auto begin = static_cast<std::size_t>(from * clip.sampleRate);
   const auto end = std::min(clip.samples().size(), static_cast<std::size_t>(to * clip.sampleRate));
   int crossings = 0;
   for (std::size_t i = begin + 1; i < end; ++i) {
-    if ((clip.samples()[i - 1] < 0.0f) != (clip.samples()[i] < 0.0f)) ++crossings;
+    if ((clip.samples()[i - 1] < 0) != (clip.samples()[i] < 0)) ++crossings;
   }
   return crossings / (to - from);
 }
@@ -40,7 +46,7 @@ double Rms(const engine::AudioClip& clip, double from, double to) {
   const auto end = std::min(clip.samples().size(), static_cast<std::size_t>(to * clip.sampleRate));
   double sum = 0.0;
   for (std::size_t i = begin; i < end; ++i)
-    sum += static_cast<double>(clip.samples()[i]) * clip.samples()[i];
+    sum += static_cast<double>(Level(clip, i)) * Level(clip, i);
   return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
 }
 
@@ -58,10 +64,7 @@ TEST_P(Clips, AreMono44100WithTheRightLength) {
 TEST_P(Clips, AreAudibleAndStayBelowClipping) {
   const engine::AudioClip clip = GetParam().make();
   float peak = 0.0f;
-  for (const float s : clip.samples()) {
-    ASSERT_TRUE(std::isfinite(s));
-    peak = std::max(peak, std::abs(s));
-  }
+  for (const std::int16_t s : clip.samples()) peak = std::max(peak, std::abs(engine::SampleLevel(s)));
   EXPECT_LE(peak, 0.95f);
   EXPECT_GT(peak, 0.2f);
 }
@@ -69,12 +72,12 @@ TEST_P(Clips, AreAudibleAndStayBelowClipping) {
 TEST_P(Clips, StartAndEndAtRestSoTheyNeverClick) {
   const engine::AudioClip clip = GetParam().make();
   ASSERT_FALSE(clip.samples().empty());
-  EXPECT_LT(std::abs(clip.samples().front()), 1e-3f);
-  EXPECT_LT(std::abs(clip.samples().back()), 1e-3f);
+  EXPECT_LT(std::abs(Level(clip, 0)), 1e-3f);
+  EXPECT_LT(std::abs(Level(clip, clip.samples().size() - 1)), 1e-3f);
   // And the first and last milliseconds ease in and out rather than jumping.
   for (std::size_t i = 0; i < 44; ++i) {
-    EXPECT_LT(std::abs(clip.samples()[i]), 0.05f * static_cast<float>(i + 1));
-    EXPECT_LT(std::abs(clip.samples()[clip.samples().size() - 1 - i]),
+    EXPECT_LT(std::abs(Level(clip, i)), 0.05f * static_cast<float>(i + 1));
+    EXPECT_LT(std::abs(Level(clip, clip.samples().size() - 1 - i)),
               0.05f * static_cast<float>(i + 1));
   }
 }
@@ -179,7 +182,7 @@ class MusicLoops : public ::testing::TestWithParam<ClipCase> {};
 TEST_P(MusicLoops, JoinWithoutAJumpOrAGap) {
   const engine::AudioClip loop = GetParam().make();
   // Repeating the clip puts its last sample right before its first.
-  EXPECT_LT(std::abs(loop.samples().back() - loop.samples().front()), 0.01f);
+  EXPECT_LT(std::abs(Level(loop, loop.samples().size() - 1) - Level(loop, 0)), 0.01f);
   // The music keeps going up to the loop point: no dead air either side of it.
   EXPECT_GT(Rms(loop, loop.Length() - 0.25, loop.Length()), 0.005);
   EXPECT_GT(Rms(loop, 0.0, 0.25), 0.02);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -113,23 +115,43 @@ TEST(Mix, FinishScalesToThePeakAndFadesTheEnds) {
   mix.Add(std::vector<float>(mix.Size(), 2.0f), 0);
   const engine::AudioClip clip = mix.Finish("loud", 0.7f, 0.01);
   ASSERT_EQ(clip.samples().size(), SamplesFor(0.5));
-  EXPECT_FLOAT_EQ(clip.samples()[clip.samples().size() / 2], 0.7f);
-  EXPECT_FLOAT_EQ(clip.samples().front(), 0.0f);
-  EXPECT_LT(clip.samples().back(), 0.01f);
+  EXPECT_EQ(clip.samples()[clip.samples().size() / 2], engine::QuantiseSample(0.7f));
+  EXPECT_EQ(clip.samples().front(), 0);
+  EXPECT_LT(engine::SampleLevel(clip.samples().back()), 0.01f);
   EXPECT_EQ(clip.sampleRate, kSampleRate);
+}
+
+// Every sound of the game is finished here: its 16-bit samples are the levels the mix comes
+// to, each within half a step of 1/32767, over tones, noise and the faded ends alike.
+TEST(Mix, FinishedSamplesAreTheMixedLevelsToWithinHalfAQuantisationStep) {
+  Mix mix(0.4);
+  Oscillator square(Wave::kSquare, 0.3f);
+  Oscillator noise(Wave::kNoise, 0.5f, 9);
+  for (std::size_t i = 0; i < mix.Size(); ++i) {
+    const double t = static_cast<double>(i) / kSampleRate;
+    mix.At(i) = square.Next(330.0f) * Pluck(t, 0.002, 0.1) + 0.3f * noise.Next(4000.0f);
+  }
+  const engine::AudioClip clip = mix.Finish("tone", 0.8f, 0.01);
+  const std::vector<float> levels = mix.FinishedLevels(0.8f, 0.01);
+  ASSERT_EQ(clip.samples().size(), levels.size());
+  float worst = 0.0f;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    worst = std::max(worst, std::abs(engine::SampleLevel(clip.samples()[i]) - levels[i]));
+  EXPECT_LE(worst, 0.5f / engine::kPcmFullScale * 1.01f);
+  EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.7f) << "the mix is heard";
 }
 
 TEST(Mix, SilenceStaysSilentAndBrokenSamplesAreDropped) {
   Mix silent(0.1);
   const engine::AudioClip silence = silent.Finish("silence", 0.8f);
-  for (const float s : silence.samples()) EXPECT_EQ(s, 0.0f);
+  for (const std::int16_t s : silence.samples()) EXPECT_EQ(s, 0);
 
   Mix broken(0.1);
   broken.At(100) = std::numeric_limits<float>::quiet_NaN();
   broken.At(200) = 0.5f;
   const engine::AudioClip clip = broken.Finish("broken", 0.8f);
-  EXPECT_EQ(clip.samples()[100], 0.0f);
-  EXPECT_FLOAT_EQ(clip.samples()[200], 0.8f);
+  EXPECT_EQ(clip.samples()[100], 0);
+  EXPECT_EQ(clip.samples()[200], engine::QuantiseSample(0.8f));
 }
 
 TEST(Mix, DropsWhatRunsPastTheEnd) {

@@ -12,23 +12,27 @@ float Sanitize(float volume) {
   return std::isfinite(volume) ? std::max(volume, 0.0f) : 0.0f;
 }
 
-bool Mixable(const AudioClip* clip) {
-  return clip != nullptr && (clip->channels == 1 || clip->channels == 2) && clip->sampleRate > 0 &&
-         clip->samples().size() >= static_cast<std::size_t>(clip->channels);
+bool Playable(const AudioClip* clip) {
+  return clip != nullptr && (clip->channels == 1 || clip->channels == 2) && clip->sampleRate > 0;
+}
+
+bool Mixable(const AudioClip* clip, const Pcm* pcm) {
+  return Playable(clip) && pcm != nullptr && pcm->size() >= static_cast<std::size_t>(clip->channels);
 }
 
 // Adds one voice into the buffer; returns false once it has ended.
 bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
   const AudioClip* clip = voice.clip.get();
-  if (!Mixable(clip)) return false;
+  if (Playable(clip) && !voice.pcm) return true;  // its samples are still being made
+  if (!Mixable(clip, voice.pcm.get())) return false;
   const std::size_t channels = static_cast<std::size_t>(clip->channels);
-  const std::size_t frames = clip->samples().size() / channels;
+  const std::size_t frames = voice.pcm->size() / channels;
   const double length = static_cast<double>(frames);
   const double step = static_cast<double>(clip->sampleRate) / outputRate;
   const float target = Sanitize(voice.volume);
   float volume = voice.appliedVolume < 0.0f ? target : voice.appliedVolume;
   const float glideStep = static_cast<float>(1.0 / (kVolumeGlideSeconds * outputRate));
-  const float* samples = clip->samples().data();
+  const std::int16_t* samples = voice.pcm->data();
   double position = voice.position;
   if (position < 0.0 || !std::isfinite(position)) position = 0.0;
 
@@ -49,8 +53,8 @@ bool MixOne(Voice& voice, std::span<float> out, int outputRate, float master) {
     const float gain = volume * master;
     for (std::size_t side = 0; side < 2; ++side) {
       const std::size_t channel = channels == 1 ? 0 : side;
-      const float a = samples[index * channels + channel];
-      const float b = hasFollowing ? samples[following * channels + channel] : 0.0f;
+      const float a = SampleLevel(samples[index * channels + channel]);
+      const float b = hasFollowing ? SampleLevel(samples[following * channels + channel]) : 0.0f;
       out[frame + side] += (a + (b - a) * t) * gain;
     }
     position += step;
@@ -81,7 +85,9 @@ void MixVoices(std::span<Voice> voices, std::span<float> stereoOut, int outputRa
 VoiceTable::VoiceTable(std::size_t capacity) : voices_(std::max<std::size_t>(capacity, 1)) {}
 
 VoiceId VoiceTable::Play(SharedClip clip, float volume, bool loop) {
-  if (!Mixable(clip.get())) return kNoVoice;
+  if (!Playable(clip.get())) return kNoVoice;
+  SharedPcm pcm = clip->AcquireIfMade();
+  if (pcm && !Mixable(clip.get(), pcm.get())) return kNoVoice;
   Voice* slot = nullptr;
   for (Voice& voice : voices_) {
     if (!voice.playing) {
@@ -98,6 +104,7 @@ VoiceId VoiceTable::Play(SharedClip clip, float volume, bool loop) {
   const VoiceId id = nextId_++;
   if (nextId_ == kNoVoice) nextId_ = 1;
   slot->clip = std::move(clip);
+  slot->pcm = std::move(pcm);
   slot->id = id;
   slot->position = 0.0;
   slot->volume = Sanitize(volume);
@@ -117,6 +124,18 @@ Voice* VoiceTable::Find(VoiceId id) {
 
 const Voice* VoiceTable::Find(VoiceId id) const {
   return const_cast<VoiceTable*>(this)->Find(id);
+}
+
+bool VoiceTable::Waiting(VoiceId id) const {
+  const Voice* voice = Find(id);
+  return voice != nullptr && voice->playing && !voice->pcm;
+}
+
+void VoiceTable::Attach(VoiceId id, SharedPcm samples) {
+  Voice* voice = Find(id);
+  if (voice == nullptr || !voice->playing || voice->pcm) return;
+  voice->pcm = std::move(samples);
+  if (!Mixable(voice->clip.get(), voice->pcm.get())) voice->playing = false;
 }
 
 void VoiceTable::Stop(VoiceId id) {
@@ -149,9 +168,11 @@ void VoiceTable::Mix(std::span<float> stereoOut, int outputRate) {
   MixVoices(voices_, stereoOut, outputRate, master_);
 }
 
-void VoiceTable::TakeEndedClips(std::vector<SharedClip>& out) {
+void VoiceTable::TakeEndedClips(std::vector<SharedClip>& clips, std::vector<SharedPcm>& samples) {
   for (Voice& voice : voices_) {
-    if (!voice.playing && voice.clip) out.push_back(std::move(voice.clip));
+    if (voice.playing) continue;
+    if (voice.clip) clips.push_back(std::move(voice.clip));
+    if (voice.pcm) samples.push_back(std::move(voice.pcm));
   }
 }
 
@@ -160,7 +181,7 @@ SharedClip TestTone(float frequency, double seconds, int sampleRate, float ampli
   const double duration = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 60.0) : 0.0;
   const std::size_t count = static_cast<std::size_t>(duration * rate);
   const double fade = std::min(0.005 * rate, count / 2.0);
-  std::vector<float> samples(count);
+  std::vector<float> samples(count);  // quantised by the clip
   constexpr double kTwoPi = 6.283185307179586;
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;

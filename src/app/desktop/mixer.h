@@ -14,6 +14,9 @@ inline constexpr VoiceId kNoVoice = 0;
 
 struct Voice {
   SharedClip clip;  // kept after the voice ends; released by the game thread, never the mixer
+  // The clip's samples, held while the voice plays them (a music loop lets go of its samples
+  // when nothing holds them). None while they are still being made: the voice waits, silent.
+  SharedPcm pcm;
   VoiceId id = kNoVoice;
   double position = 0.0;  // in clip frames, fractional when the rates differ
   float volume = 1.0f;
@@ -31,8 +34,9 @@ inline constexpr double kVolumeGlideSeconds = 0.005;
 // outputRate): each voice times its (gliding) volume times masterVolume, mono clips on both sides,
 // clips at other rates resampled linearly. The sum is clamped to -1..1. Looping voices wrap
 // to their start; others stop (playing = false) after their last frame. A voice whose clip is
-// missing or malformed stops at once. Never allocates or frees, so the audio callback can
-// call it.
+// missing or malformed stops at once; one whose samples are still being made (no pcm yet)
+// waits without sound or moving on. Never allocates or frees, so the audio callback can call
+// it.
 void MixVoices(std::span<Voice> voices, std::span<float> stereoOut, int outputRate,
                float masterVolume);
 
@@ -43,8 +47,13 @@ class VoiceTable {
 
   // Starts a voice; every call is a new voice over what already plays. When all are busy the
   // oldest non-looping voice gives way; when all loop, nothing starts (kNoVoice). A clip that
-  // is missing or has no samples starts nothing.
+  // is missing or has no samples starts nothing. A clip whose samples are still to be made
+  // starts a voice that waits for them (Waiting), never making them here.
   VoiceId Play(SharedClip clip, float volume, bool loop);
+  bool Waiting(VoiceId id) const;
+  // Gives a waiting voice its samples; it sounds from the next mix (or stops, if they are
+  // empty). Nothing for a voice that has stopped meanwhile.
+  void Attach(VoiceId id, SharedPcm samples);
   void Stop(VoiceId id);
   void StopAll();
   void SetVolume(VoiceId id, float volume);
@@ -56,8 +65,9 @@ class VoiceTable {
 
   void Mix(std::span<float> stereoOut, int outputRate);
 
-  // Hands out the clips of voices that ended, so the caller can drop them outside its lock.
-  void TakeEndedClips(std::vector<SharedClip>& out);
+  // Hands out the clips of voices that ended and the samples they held, so the caller can
+  // drop them outside its lock.
+  void TakeEndedClips(std::vector<SharedClip>& clips, std::vector<SharedPcm>& samples);
 
  private:
   Voice* Find(VoiceId id);

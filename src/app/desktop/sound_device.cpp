@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <span>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/services/log.h"
@@ -26,14 +30,58 @@ struct SoundDevice::Impl {
   // Drops the clips of ended voices here on the game thread, outside the lock.
   void ReleaseEnded() {
     std::vector<SharedClip> ended;
+    std::vector<SharedPcm> samples;
     {
       std::lock_guard lock(mutex);
-      table.TakeEndedClips(ended);
+      table.TakeEndedClips(ended, samples);
     }
+  }
+
+  // Makes the samples of voices that wait for them, one clip after another, off the game
+  // thread: a music loop takes a good part of a second to synthesise, and the game must not
+  // stop for it.
+  void Make(SharedClip clip, VoiceId voice) {
+    {
+      std::lock_guard lock(makerMutex);
+      toMake.emplace_back(std::move(clip), voice);
+      if (!maker.joinable()) maker = std::thread([this] { MakeWaiting(); });
+    }
+    makerWake.notify_one();
+  }
+
+  void MakeWaiting() {
+    std::unique_lock makerLock(makerMutex);
+    while (true) {
+      makerWake.wait(makerLock, [this] { return stopping || !toMake.empty(); });
+      if (stopping) return;
+      auto [clip, voice] = std::move(toMake.front());
+      toMake.pop_front();
+      makerLock.unlock();
+      const SharedPcm samples = clip->Acquire();
+      {
+        std::lock_guard lock(mutex);
+        table.Attach(voice, samples);
+      }
+      makerLock.lock();
+    }
+  }
+
+  void StopMaking() {
+    {
+      std::lock_guard lock(makerMutex);
+      stopping = true;
+    }
+    makerWake.notify_one();
+    if (maker.joinable()) maker.join();
   }
 
   mutable std::mutex mutex;
   VoiceTable table;
+  std::mutex makerMutex;
+  std::condition_variable makerWake;
+  std::deque<std::pair<SharedClip, VoiceId>> toMake;
+  std::thread maker;
+  bool stopping = false;
   SDL_AudioDeviceID device = 0;
   int sampleRate = 0;
   bool subsystemStarted = false;
@@ -68,6 +116,7 @@ SoundDevice::SoundDevice(const SoundDeviceOptions& options)
 }
 
 SoundDevice::~SoundDevice() {
+  impl_->StopMaking();
   if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
   if (impl_->subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -85,8 +134,15 @@ const std::string& SoundDevice::DeviceError() const {
 VoiceId SoundDevice::Play(SharedClip clip, float volume, bool loop) {
   if (impl_->device == 0) return kNoVoice;
   impl_->ReleaseEnded();
-  std::lock_guard lock(impl_->mutex);
-  return impl_->table.Play(std::move(clip), volume, loop);
+  VoiceId voice = kNoVoice;
+  bool waiting = false;
+  {
+    std::lock_guard lock(impl_->mutex);
+    voice = impl_->table.Play(clip, volume, loop);
+    waiting = impl_->table.Waiting(voice);
+  }
+  if (waiting) impl_->Make(std::move(clip), voice);
+  return voice;
 }
 
 void SoundDevice::Stop(VoiceId voice) {

@@ -16,6 +16,10 @@ namespace {
 
 using Maker = std::function<engine::AudioClip()>;
 
+bool IsMusic(std::string_view name) {
+  return name == "menu_music" || name.starts_with("map_music_");
+}
+
 const std::vector<std::pair<std::string, Maker>>& Library() {
   static const std::vector<std::pair<std::string, Maker>> library = [] {
     std::vector<std::pair<std::string, Maker>> all = {
@@ -83,6 +87,13 @@ engine::SharedClip MakeSound(std::string_view name, bool render) {
   }
   for (const auto& [known, make] : Library()) {
     if (known != name) continue;
+    // A music loop is megabytes of samples and one plays at a time (two while they cross):
+    // it is made when played and let go when it stops, never all of them at start-up.
+    if (IsMusic(known)) {
+      auto music = engine::AudioClip::Deferred(known, synth::kSampleRate, 1, make,
+                                               engine::AudioClip::Keep::kWhilePlayed);
+      return render ? rendered[known] = std::move(music) : music;
+    }
     if (render) return rendered[known] = std::make_shared<const engine::AudioClip>(make());
     return engine::AudioClip::Deferred(known, synth::kSampleRate, 1, make);
   }

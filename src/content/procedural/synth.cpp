@@ -115,24 +115,38 @@ void Mix::Add(const std::vector<float>& sound, std::size_t start, float gain) {
   }
 }
 
-engine::AudioClip Mix::Finish(std::string name, float peak, double fade) const {
-  std::vector<float> samples = samples_;
+// Calls put(i, level) with each finished level: scaled to `peak` and faded at both ends. Both
+// forms below go through here, so the PCM is exactly the levels quantised.
+template <typename Put>
+void Mix::EachFinished(float peak, double fade, Put put) const {
+  const auto clean = [](float s) { return std::isfinite(s) ? s : 0.0f; };
   float loudest = 0.0f;
-  for (float& s : samples) {
-    if (!std::isfinite(s)) s = 0.0f;
-    loudest = std::max(loudest, std::abs(s));
+  for (const float s : samples_) loudest = std::max(loudest, std::abs(clean(s)));
+  const float scale = loudest > 0.0f ? std::clamp(peak, 0.0f, 1.0f) / loudest : 1.0f;
+  const std::size_t size = samples_.size();
+  const std::size_t fadeSamples = std::min(SamplesFor(fade), size / 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    float level = clean(samples_[i]);
+    if (loudest > 0.0f) level *= scale;
+    const std::size_t fromEdge = std::min(i, size - 1 - i);
+    if (fromEdge < fadeSamples)
+      level *= static_cast<float>(fromEdge) / static_cast<float>(fadeSamples);
+    put(i, level);
   }
-  if (loudest > 0.0f) {
-    const float scale = std::clamp(peak, 0.0f, 1.0f) / loudest;
-    for (float& s : samples) s *= scale;
-  }
-  const std::size_t fadeSamples = std::min(SamplesFor(fade), samples.size() / 2);
-  for (std::size_t i = 0; i < fadeSamples; ++i) {
-    const float gain = static_cast<float>(i) / static_cast<float>(fadeSamples);
-    samples[i] *= gain;
-    samples[samples.size() - 1 - i] *= gain;
-  }
-  return engine::AudioClip(std::move(name), kSampleRate, 1, std::move(samples));
+}
+
+engine::AudioClip Mix::Finish(std::string name, float peak, double fade) const {
+  engine::Pcm pcm(samples_.size());
+  EachFinished(peak, fade, [&pcm](std::size_t i, float level) {
+    pcm[i] = engine::QuantiseSample(level);
+  });
+  return engine::AudioClip(std::move(name), kSampleRate, 1, std::move(pcm));
+}
+
+std::vector<float> Mix::FinishedLevels(float peak, double fade) const {
+  std::vector<float> levels(samples_.size());
+  EachFinished(peak, fade, [&levels](std::size_t i, float level) { levels[i] = level; });
+  return levels;
 }
 
 }  // namespace content::procedural::synth

@@ -69,9 +69,15 @@ class Mix {
 
   // Scales to `peak` (leaving silence silent), and fades the first and last `fade` seconds so
   // the clip starts and ends at rest: no click on play, stop or loop.
+  // The clip holds them as 16-bit PCM.
   engine::AudioClip Finish(std::string name, float peak, double fade = 0.003) const;
+  // The same levels before they are quantised.
+  std::vector<float> FinishedLevels(float peak, double fade = 0.003) const;
 
  private:
+  template <typename Put>
+  void EachFinished(float peak, double fade, Put put) const;
+
   std::vector<float> samples_;
 };
 
