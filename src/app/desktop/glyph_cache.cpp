@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <tuple>
 
@@ -19,8 +18,8 @@ constexpr int kPageSize = 1024;
 constexpr std::size_t kPageBudget = 8;  // more than this and the cache starts over
 constexpr int kPadding = 1;
 
-// Fonts are opened at whole pixel sizes; large sizes share a few buckets and are scaled, so
-// an animated size does not open a font per frame.
+// Faces come at whole pixel sizes; large sizes share a few buckets and are scaled, so
+// an animated size does not make a face per frame.
 struct FaceKey {
   int pixels = 0;
   bool bold = false;
@@ -47,13 +46,28 @@ struct GlyphKey {
   auto operator<=>(const GlyphKey&) const = default;
 };
 
+// The style part of a face: one font is opened per style and moved between sizes, since a
+// font opened at every size the interface asks for (dozens of them) costs megabytes.
+struct StyleKey {
+  bool bold = false;
+  bool italic = false;
+  auto operator<=>(const StyleKey&) const = default;
+};
+
+struct OpenFont {
+  TTF_Font* font = nullptr;
+  int pixels = 0;  // the size it is set to now
+};
+
 }  // namespace
 
 struct GlyphCache::Impl {
-  std::vector<char> fontFile;  // read once; every size opens from memory
-  std::map<FaceKey, TTF_Font*> fonts;
-  std::map<GlyphKey, GlyphImage> glyphs;  // at the opened size, scale 1
+  std::string fontPath;  // read from the file as needed: the whole file is megabytes
+  std::map<StyleKey, OpenFont> fonts;
+  std::map<FaceKey, GlyphMetrics::Line> lines;  // at the opened size, scale 1
+  std::map<GlyphKey, GlyphImage> glyphs;        // at the opened size, scale 1
   std::map<GlyphKey, float> advances;
+  std::map<std::tuple<char32_t, char32_t, FaceKey>, float> kernings;
   std::vector<GLuint> pages;
   int shelfX = 0;
   int shelfY = 0;
@@ -62,30 +76,48 @@ struct GlyphCache::Impl {
   bool ttfStarted = false;
 
   ~Impl() {
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts)
+      if (open.font != nullptr) TTF_CloseFont(open.font);
     if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
     if (ttfStarted) TTF_Quit();
   }
 
+  // The font of the face's style, set to the face's size.
   TTF_Font* Font(const FaceKey& key) {
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
-    if (fontFile.empty()) return nullptr;
-    SDL_RWops* memory = SDL_RWFromConstMem(fontFile.data(), static_cast<int>(fontFile.size()));
-    TTF_Font* font = TTF_OpenFontIndexRW(memory, 1, key.pixels, 0);
-    if (font == nullptr) {
-      LogOnce(std::string("cannot open the font at size ") + std::to_string(key.pixels) + ": " +
-              TTF_GetError());
-    } else {
-      TTF_SetFontStyle(font, (key.bold ? TTF_STYLE_BOLD : 0) | (key.italic ? TTF_STYLE_ITALIC : 0));
-      TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    const StyleKey style{key.bold, key.italic};
+    auto found = fonts.find(style);
+    if (found == fonts.end()) {
+      OpenFont open;
+      if (!fontPath.empty()) {
+        SDL_RWops* file = SDL_RWFromFile(fontPath.c_str(), "rb");
+        open.font = file != nullptr ? TTF_OpenFontIndexRW(file, 1, key.pixels, 0) : nullptr;
+        if (open.font == nullptr) {
+          LogOnce(std::string("cannot open the font at size ") + std::to_string(key.pixels) +
+                  ": " + TTF_GetError());
+        } else {
+          TTF_SetFontStyle(open.font, (key.bold ? TTF_STYLE_BOLD : 0) |
+                                          (key.italic ? TTF_STYLE_ITALIC : 0));
+          TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+          open.pixels = key.pixels;
+        }
+      }
+      found = fonts.emplace(style, open).first;
     }
-    fonts[key] = font;
-    return font;
+    OpenFont& open = found->second;
+    if (open.font != nullptr && open.pixels != key.pixels) {
+      if (TTF_SetFontSize(open.font, key.pixels) != 0) {
+        LogOnce(std::string("cannot set the font to size ") + std::to_string(key.pixels) + ": " +
+                TTF_GetError());
+        return nullptr;
+      }
+      open.pixels = key.pixels;
+    }
+    return open.font;
   }
 
   void Reset() {
     glyphs.clear();
+    kernings.clear();
     if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
     pages.clear();
     shelfX = shelfY = shelfHeight = 0;
@@ -201,30 +233,25 @@ bool GlyphCache::Open(const std::string& fontPath, std::string& error) {
     }
     impl_->ttfStarted = true;
   }
-  std::ifstream file(fontPath, std::ios::binary | std::ios::ate);
-  const std::streamoff length = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  if (length <= 0) {
+  SDL_RWops* file = SDL_RWFromFile(fontPath.c_str(), "rb");
+  if (file == nullptr || SDL_RWsize(file) <= 0) {
+    if (file != nullptr) SDL_RWclose(file);
     error =
         "cannot open the font " + fontPath + " (install fonts-wqy-microhei, or pass another font)";
     return false;
   }
-  impl_->fontFile.resize(static_cast<std::size_t>(length));
-  file.seekg(0);
-  if (!file.read(impl_->fontFile.data(), length)) {
-    error = "cannot read the font " + fontPath;
-    impl_->fontFile.clear();
-    return false;
-  }
+  SDL_RWclose(file);
+  impl_->fontPath = fontPath;
   if (impl_->Font(FaceKey{28, false, false}) == nullptr) {
     error = "cannot read the font " + fontPath + ": " + TTF_GetError();
-    impl_->fontFile.clear();
+    impl_->fontPath.clear();
     return false;
   }
   return true;
 }
 
 bool GlyphCache::Ready() const {
-  return !impl_->fontFile.empty();
+  return !impl_->fontPath.empty();
 }
 
 void GlyphCache::BeginFrame() {
@@ -233,10 +260,16 @@ void GlyphCache::BeginFrame() {
 
 GlyphMetrics::Line GlyphCache::LineFor(const TextStyle& style) {
   const SizedFace face = FaceFor(style);
-  TTF_Font* font = impl_->Font(face.key);
-  if (font == nullptr) return {};
-  return {static_cast<float>(TTF_FontAscent(font)) * face.scale,
-          static_cast<float>(TTF_FontLineSkip(font)) * face.scale};
+  auto found = impl_->lines.find(face.key);
+  if (found == impl_->lines.end()) {
+    TTF_Font* font = impl_->Font(face.key);
+    if (font == nullptr) return {};
+    found = impl_->lines
+                .emplace(face.key, Line{static_cast<float>(TTF_FontAscent(font)),
+                                        static_cast<float>(TTF_FontLineSkip(font))})
+                .first;
+  }
+  return {found->second.ascent * face.scale, found->second.lineHeight * face.scale};
 }
 
 float GlyphCache::Advance(char32_t codepoint, const TextStyle& style) {
@@ -258,9 +291,16 @@ float GlyphCache::Advance(char32_t codepoint, const TextStyle& style) {
 
 float GlyphCache::Kerning(char32_t previous, char32_t next, const TextStyle& style) {
   const SizedFace face = FaceFor(style);
-  TTF_Font* font = impl_->Font(face.key);
-  if (font == nullptr) return 0.0f;
-  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, previous, next)) * face.scale;
+  const auto key = std::make_tuple(previous, next, face.key);
+  auto found = impl_->kernings.find(key);
+  if (found == impl_->kernings.end()) {
+    TTF_Font* font = impl_->Font(face.key);
+    if (font == nullptr) return 0.0f;
+    found = impl_->kernings
+                .emplace(key, static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, previous, next)))
+                .first;
+  }
+  return found->second * face.scale;
 }
 
 GlyphImage GlyphCache::Glyph(char32_t codepoint, const TextStyle& style) {
