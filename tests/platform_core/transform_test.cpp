@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/core/headless_runner.h"
 
 namespace engine {
@@ -57,6 +61,55 @@ TEST(TransformTree, LookAtFacesTheTarget) {
   cam.transform().LookAt({0.f, 0.f, 0.f});
   ExpectNear(cam.transform().forward(), glm::normalize(Vector3(0.f, -1.f, 1.f)));
   EXPECT_GT(cam.transform().up().y, 0.f);
+}
+
+// Every way of writing a transform counts, so what was worked out from one is looked at again
+// (the physics bridge relies on it); reading counts nothing.
+TEST(TransformTree, EveryWriteCountsAndReadsDoNot) {
+  HeadlessRunner runner;
+  Scene& scene = runner.scene();
+  GameObject& stage = scene.CreateGameObject("stage");
+  GameObject& other = scene.CreateGameObject("other");
+  Transform& t = scene.CreateGameObject("cat", &stage.transform()).transform();
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"SetLocalPosition", [&] { t.SetLocalPosition({1.f, 0.f, 0.f}); }},
+      {"SetLocalRotation", [&] { t.SetLocalRotation(Euler(0.f, 10.f, 0.f)); }},
+      {"SetLocalScale", [&] { t.SetLocalScale(Vector3(2.f)); }},
+      {"SetLocalEulerAngles", [&] { t.SetLocalEulerAngles({0.f, 20.f, 0.f}); }},
+      {"SetPosition", [&] { t.SetPosition({3.f, 0.f, 0.f}); }},
+      {"SetRotation", [&] { t.SetRotation(Euler(0.f, 30.f, 0.f)); }},
+      {"SetEulerAngles", [&] { t.SetEulerAngles({0.f, 40.f, 0.f}); }},
+      {"LookAt", [&] { t.LookAt({0.f, 0.f, 10.f}); }},
+      {"Rotate", [&] { t.Rotate({0.f, 5.f, 0.f}); }},
+      {"SetParent keeping the world pose", [&] { t.SetParent(&other.transform(), true); }},
+      {"SetParent keeping the local pose", [&] { t.SetParent(&stage.transform(), false); }},
+      {"the same value again", [&] { t.SetLocalPosition(t.localPosition()); }},
+  };
+  for (const auto& [name, write] : writes) {
+    const std::uint64_t before = t.changeCount();
+    write();
+    EXPECT_GT(t.changeCount(), before) << name;
+  }
+  const std::uint64_t count = t.changeCount();
+  (void)t.position(), (void)t.rotation(), (void)t.lossyScale(), (void)t.localToWorldMatrix();
+  (void)t.TransformPoint({1.f, 1.f, 1.f}), (void)t.InverseTransformPoint({1.f, 1.f, 1.f});
+  EXPECT_EQ(t.changeCount(), count);
+}
+
+TEST(TransformTree, ChangeCountUpToSumsTheChainBelowTheGivenParent) {
+  HeadlessRunner runner;
+  Scene& scene = runner.scene();
+  Transform& root = scene.CreateGameObject("root").transform();
+  Transform& middle = scene.CreateGameObject("middle", &root).transform();
+  Transform& leaf = scene.CreateGameObject("leaf", &middle).transform();
+  const std::uint64_t belowRoot = leaf.ChangeCountUpTo(&root);
+  const std::uint64_t whole = leaf.ChangeCountUpTo();
+  root.SetLocalPosition({1.f, 0.f, 0.f});
+  EXPECT_EQ(leaf.ChangeCountUpTo(&root), belowRoot) << "the root is above the chain";
+  EXPECT_GT(leaf.ChangeCountUpTo(), whole) << "but in the whole chain";
+  middle.SetLocalScale(Vector3(2.f));
+  EXPECT_GT(leaf.ChangeCountUpTo(&root), belowRoot);
+  EXPECT_EQ(leaf.ChangeCountUpTo(&leaf), 0u) << "nothing below itself";
 }
 
 }  // namespace

@@ -73,9 +73,7 @@ GameObject& Scene::CloneHierarchy(const GameObject& original, Transform* parent,
   remap[original.handle().index] = copy.handle();
 
   Transform& t = *copy.transform_;
-  t.localPosition_ = original.transform_->localPosition_;
-  t.localRotation_ = original.transform_->localRotation_;
-  t.localScale_ = original.transform_->localScale_;
+  t.Changing() = original.transform_->local_;
   remap[original.transform_->handle().index] = t.handle();
   if (parent) {
     t.parent_ = parent;

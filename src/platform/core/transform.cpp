@@ -8,11 +8,7 @@
 
 namespace engine {
 
-Transform::Transform(const Transform& other)
-    : Component(other),
-      localPosition_(other.localPosition_),
-      localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+Transform::Transform(const Transform& other) : Component(other), local_(other.local_) {}
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
@@ -28,13 +24,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
+  ++changes_;  // what hangs below a new parent sits somewhere else even if its locals stay
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.f);
-    localScale_ = Vector3(ps.x != 0.f ? worldScale.x / ps.x : 0.f,
+    Changing().scale = Vector3(ps.x != 0.f ? worldScale.x / ps.x : 0.f,
                           ps.y != 0.f ? worldScale.y / ps.y : 0.f,
                           ps.z != 0.f ? worldScale.z / ps.z : 0.f);
   }
@@ -67,24 +64,26 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return parent_ ? parent_->TransformPoint(local_.position) : local_.position;
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  return parent_ ? parent_->rotation() * local_.rotation : local_.rotation;
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  return parent_ ? parent_->lossyScale() * local_.scale : local_.scale;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  const Vector3 local = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  Changing().position = local;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
-  localRotation_ =
+  const Quaternion local =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
+  Changing().rotation = local;
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
@@ -94,25 +93,32 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
 }
 
 void Transform::Rotate(Vector3 eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * Euler(eulerDegrees));
+  const Quaternion turned = glm::normalize(local_.rotation * Euler(eulerDegrees));
+  Changing().rotation = turned;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Vector3 inParent = localRotation_ * (localScale_ * local) + localPosition_;
+  const Vector3 inParent = local_.rotation * (local_.scale * local) + local_.position;
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  const Vector3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-  return Vector3(localScale_.x != 0.f ? unrotated.x / localScale_.x : 0.f,
-                 localScale_.y != 0.f ? unrotated.y / localScale_.y : 0.f,
-                 localScale_.z != 0.f ? unrotated.z / localScale_.z : 0.f);
+  const Vector3 unrotated = glm::inverse(local_.rotation) * (inParent - local_.position);
+  const Vector3 s = local_.scale;
+  return Vector3(s.x != 0.f ? unrotated.x / s.x : 0.f, s.y != 0.f ? unrotated.y / s.y : 0.f,
+                 s.z != 0.f ? unrotated.z / s.z : 0.f);
+}
+
+std::uint64_t Transform::ChangeCountUpTo(const Transform* above) const {
+  std::uint64_t sum = 0;
+  for (const Transform* t = this; t && t != above; t = t->parent_) sum += t->changes_;
+  return sum;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.f), local_.position) *
+                    glm::mat4_cast(local_.rotation) * glm::scale(glm::mat4(1.f), local_.scale);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // Position, rotation and scale in a parent/child tree. World values are computed from the
 // chain of parents on demand: hierarchies here are shallow and this keeps writes cheap.
+//
+// Every write is counted (changeCount), so a system that works something out from a
+// transform (the physics bridge: where a collider sits in its body, whether the game moved a
+// body) can tell it is still good without computing it again.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,14 +32,23 @@ class Transform final : public Component {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
-  Vector3 localPosition() const { return localPosition_; }
-  Quaternion localRotation() const { return localRotation_; }
-  Vector3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
-  Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+  Vector3 localPosition() const { return local_.position; }
+  Quaternion localRotation() const { return local_.rotation; }
+  Vector3 localScale() const { return local_.scale; }
+  void SetLocalPosition(Vector3 p) { Changing().position = p; }
+  void SetLocalRotation(Quaternion q) { Changing().rotation = q; }
+  void SetLocalScale(Vector3 s) { Changing().scale = s; }
+  Vector3 localEulerAngles() const { return EulerAngles(local_.rotation); }
+  void SetLocalEulerAngles(Vector3 degrees) { Changing().rotation = Euler(degrees); }
+
+  // How many writes this transform's local position, rotation, scale or parent have had
+  // (a write of the same value counts too). It never goes down.
+  std::uint64_t changeCount() const { return changes_; }
+  // The change counts of this transform and its parents up to, not including, `above` (up to
+  // the root when null), summed. While the chain of parents stays the same, the sum stays the
+  // same exactly when none of those transforms was written, so whatever was worked out from
+  // their values alone still holds.
+  std::uint64_t ChangeCountUpTo(const Transform* above = nullptr) const;
 
   Vector3 position() const;
   Quaternion rotation() const;
@@ -60,11 +74,21 @@ class Transform final : public Component {
   friend class GameObject;
   void DetachFromParent();
 
+  struct LocalPose {
+    Vector3 position{0.f};
+    Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    Vector3 scale{1.f};
+  };
+  // The one way to write the local values: it counts the write.
+  LocalPose& Changing() {
+    ++changes_;
+    return local_;
+  }
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  Vector3 localPosition_{0.f};
-  Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
-  Vector3 localScale_{1.f};
+  LocalPose local_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

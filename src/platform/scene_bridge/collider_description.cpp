@@ -37,11 +37,55 @@ ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bod
   return DescribeCollider(collider, bodyTransform, TypeOf(collider));
 }
 
+ColliderFields ReadFields(const Collider& collider, ColliderType type) {
+  ColliderFields f;
+  f.type = type;
+  f.isTrigger = collider.isTrigger;
+  f.layer = collider.gameObject().layer;
+  switch (type) {
+    case ColliderType::kBox: {
+      const auto& box = static_cast<const BoxCollider&>(collider);
+      f.center = box.center;
+      f.size = box.size;
+      break;
+    }
+    case ColliderType::kSphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(collider);
+      f.center = sphere.center;
+      f.radius = sphere.radius;
+      break;
+    }
+    case ColliderType::kCapsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+      f.center = capsule.center;
+      f.radius = capsule.radius;
+      f.height = capsule.height;
+      f.direction = capsule.direction;
+      break;
+    }
+    case ColliderType::kMesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(collider);
+      f.mesh = mesh.sharedMesh.get();
+      f.meshHasTriangles = mesh.sharedMesh && mesh.sharedMesh->TriangleCount() > 0;
+      f.convex = mesh.convex;
+      break;
+    }
+    case ColliderType::kOther:
+      break;
+  }
+  return f;
+}
+
 ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform,
                                   ColliderType type) {
+  return DescribeCollider(collider, ReadFields(collider, type), bodyTransform);
+}
+
+ColliderGeometry DescribeCollider(const Collider& collider, const ColliderFields& f,
+                                  const Transform& bodyTransform) {
   ColliderGeometry g;
-  g.isTrigger = collider.isTrigger;
-  g.layer = collider.gameObject().layer;
+  g.isTrigger = f.isTrigger;
+  g.layer = f.layer;
 
   // The collider's object in the body's frame: walk up to the body, composing local poses.
   Vector3 scale{1.f};
@@ -52,44 +96,38 @@ ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bod
   }
   const Vector3 extent = glm::abs(scale);
 
-  switch (type) {
-    case ColliderType::kBox: {
-      const auto& box = static_cast<const BoxCollider&>(collider);
+  switch (f.type) {
+    case ColliderType::kBox:
       g.kind = ShapeKind::kBox;
-      g.center = box.center * scale;
-      g.size = glm::abs(box.size) * extent;
+      g.center = f.center * scale;
+      g.size = glm::abs(f.size) * extent;
       break;
-    }
-    case ColliderType::kSphere: {
-      const auto& sphere = static_cast<const SphereCollider&>(collider);
+    case ColliderType::kSphere:
       g.kind = ShapeKind::kSphere;
-      g.center = sphere.center * scale;
-      g.radius = sphere.radius * Largest(extent);
+      g.center = f.center * scale;
+      g.radius = f.radius * Largest(extent);
       break;
-    }
     case ColliderType::kCapsule: {
-      const auto& capsule = static_cast<const CapsuleCollider&>(collider);
       g.kind = ShapeKind::kCapsule;
-      g.axis = AxisOf(capsule.direction);
+      g.axis = AxisOf(f.direction);
       const int along = static_cast<int>(g.axis);
       float across = 0.f;
       for (int i = 0; i < 3; ++i)
         if (i != along) across = std::max(across, extent[i]);
-      g.center = capsule.center * scale;
-      g.radius = capsule.radius * across;
-      g.height = capsule.height * extent[along];
+      g.center = f.center * scale;
+      g.radius = f.radius * across;
+      g.height = f.height * extent[along];
       break;
     }
-    case ColliderType::kMesh: {
-      const auto& mesh = static_cast<const MeshCollider&>(collider);
-      if (mesh.sharedMesh && mesh.sharedMesh->TriangleCount() > 0) {
+    case ColliderType::kMesh:
+      if (f.meshHasTriangles) {
         g.kind = ShapeKind::kMesh;
-        g.mesh = mesh.sharedMesh;
-        g.convex = mesh.convex;
+        // The one thing taken from the collider itself: the mesh is held, not just named.
+        g.mesh = static_cast<const MeshCollider&>(collider).sharedMesh;
+        g.convex = f.convex;
         g.size = scale;  // applied to the vertices, which are in the collider's object frame
       }
       break;
-    }
     case ColliderType::kOther:
       break;
   }

@@ -34,6 +34,29 @@ struct ColliderGeometry {
 enum class ColliderType { kBox, kSphere, kCapsule, kMesh, kOther };
 ColliderType TypeOf(const Collider& collider);
 
+// Everything DescribeCollider reads from the collider itself and its object: the fields as
+// they are, before any transform is applied. DescribeCollider reads them through this and
+// nothing else, so while they compare equal and no transform between the collider and its
+// body was written, its answer is the same. Reading them is cheap next to describing.
+struct ColliderFields {
+  ColliderType type = ColliderType::kOther;
+  Vector3 center{0.f};
+  Vector3 size{1.f};
+  float radius = 0.5f;
+  float height = 2.f;
+  int direction = 1;
+  // The mesh by address: a described mesh collider's geometry holds its mesh, so another mesh
+  // cannot take that address while the geometry remembers it.
+  const MeshData* mesh = nullptr;
+  bool meshHasTriangles = false;
+  bool convex = false;
+  bool isTrigger = false;
+  int layer = 0;
+
+  friend bool operator==(const ColliderFields&, const ColliderFields&) = default;
+};
+ColliderFields ReadFields(const Collider& collider, ColliderType type);
+
 // The collider as seen from `bodyObject`'s transform, which must be the collider's own object
 // or one of its ancestors. Child placement is composed from local values only, so a body
 // moving through the world never makes its colliders look changed; the scale between the
@@ -42,6 +65,9 @@ ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bod
 // The same for a collider whose type is known (what TypeOf gave for it).
 ColliderGeometry DescribeCollider(const Collider& collider, const Transform& bodyTransform,
                                   ColliderType type);
+// The same from fields already read (what ReadFields gave for this collider just now).
+ColliderGeometry DescribeCollider(const Collider& collider, const ColliderFields& fields,
+                                  const Transform& bodyTransform);
 
 // The world's description of that geometry (a mesh's triangles are copied here).
 physics::ColliderDesc ToColliderDesc(const ColliderGeometry& geometry, int id, bool enabled);

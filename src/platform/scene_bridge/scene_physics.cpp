@@ -168,43 +168,73 @@ bool ScenePhysics::Impl::Wanted(const BodyEntry& body) const {
 }
 
 void ScenePhysics::Impl::UpdateStructure() {
-  if (purgeDue) Purge();
-  for (const auto& entry : colliders) {
-    // Switched-off cats (templates, roster copies, the bot pool) are most of the colliders
-    // of a scene and none is in the world: they are looked at again once they come on.
-    if (entry->collider && entry->body && !entry->body->handle &&
-        !entry->collider->gameObject().activeInHierarchy())
-      continue;
-    Assign(*entry);
-    const Transform& frame = entry->body->owner->transform();
-    scene_bridge::ColliderGeometry geometry =
-        scene_bridge::DescribeCollider(*entry->collider, frame, entry->type);
-    if (geometry != entry->geometry) {
-      entry->geometry = std::move(geometry);
-      entry->body->rebuild = true;
+  // Between changes to the scene's shape, only a collider's own fields and the transforms
+  // between it and its body can change what it is in the world; both are cheap to check.
+  const bool reshaped =
+      purgeDue || lookAtEveryCollider || scene.hierarchyVersion() != seenHierarchy;
+  rebuildDue = false;
+  if (reshaped) {
+    if (purgeDue) Purge();
+    looked.clear();
+    for (const auto& entry : colliders) {
+      // Switched-off cats (templates, roster copies, the bot pool) are most of the colliders
+      // of a scene and none is in the world: they are looked at again once they come on.
+      if (entry->body && !entry->body->handle &&
+          !entry->collider->gameObject().activeInHierarchy())
+        continue;
+      Assign(*entry);
+      LookAgain(*entry, /*trustCounts=*/false);
+      looked.push_back(entry.get());
+    }
+    seenHierarchy = scene.hierarchyVersion();
+    lookAtEveryCollider = false;
+  } else {
+    for (ColliderEntry* entry : looked) {
+      // The same test as above: a body that left the world may leave colliders to pass over.
+      if (!entry->body->handle && !entry->collider->gameObject().activeInHierarchy()) continue;
+      LookAgain(*entry, /*trustCounts=*/true);
     }
   }
-  // Removals first, so a collider moving between bodies never holds its id twice; then
-  // creations; both in creation order.
-  for (const auto& body : bodies)
-    if (body->handle && (body->rebuild || !Wanted(*body))) RemoveFromWorld(*body);
-  std::erase_if(bodies, [](const auto& body) {
-    return body->isStatic ? body->members.empty() : body->rigidbody == nullptr;
-  });
-  for (const auto& body : bodies) {
-    if (!Wanted(*body)) {
-      body->refused = false;  // reactivating tries afresh
-    } else if (!body->handle && (!body->refused || body->rebuild)) {
-      CreateInWorld(*body);
+  if (reshaped || rebuildDue) {
+    // Removals first, so a collider moving between bodies never holds its id twice; then
+    // creations; both in creation order.
+    for (const auto& body : bodies)
+      if (body->handle && (body->rebuild || !Wanted(*body))) RemoveFromWorld(*body);
+    std::erase_if(bodies, [](const auto& body) {
+      return body->isStatic ? body->members.empty() : body->rigidbody == nullptr;
+    });
+    for (const auto& body : bodies) {
+      if (!Wanted(*body)) {
+        body->refused = false;  // reactivating tries afresh
+      } else if (!body->handle && (!body->refused || body->rebuild)) {
+        CreateInWorld(*body);
+      }
+      body->rebuild = false;
     }
-    body->rebuild = false;
   }
-  for (const auto& entry : colliders) {
+  for (ColliderEntry* entry : looked) {
     if (!entry->body->handle || entry->geometry.kind == scene_bridge::ShapeKind::kNone) continue;
     const bool enabled = WantsEnabled(*entry->collider);
     if (enabled == entry->sentEnabled) continue;
     world.SetColliderEnabled(entry->id, enabled);
     entry->sentEnabled = enabled;
+  }
+}
+
+void ScenePhysics::Impl::LookAgain(ColliderEntry& entry, bool trustCounts) {
+  const Collider& collider = *entry.collider;
+  const Transform& frame = entry.body->owner->transform();
+  const scene_bridge::ColliderFields fields = scene_bridge::ReadFields(collider, entry.type);
+  const std::uint64_t placeChanges = collider.transform().ChangeCountUpTo(&frame);
+  if (trustCounts && fields == entry.fields && placeChanges == entry.placeChanges) return;
+  scene_bridge::ColliderGeometry geometry =
+      scene_bridge::DescribeCollider(collider, fields, frame);
+  entry.fields = fields;
+  entry.placeChanges = placeChanges;
+  if (geometry != entry.geometry) {
+    entry.geometry = std::move(geometry);
+    entry.body->rebuild = true;
+    rebuildDue = true;
   }
 }
 
@@ -221,6 +251,7 @@ void ScenePhysics::Impl::CreateInWorld(BodyEntry& body) {
   body.position = desc.position = transform.position();
   body.rotation = desc.rotation = transform.rotation();
   body.scale = transform.lossyScale();
+  body.poseChanges = transform.ChangeCountUpTo();
   desc.scale = WorldScale(body.scale);
   if (Rigidbody* rb = body.rigidbody) {
     desc.kind = rb->isKinematic ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
@@ -244,6 +275,10 @@ void ScenePhysics::Impl::CreateInWorld(BodyEntry& body) {
     return;
   }
   body.refused = false;
+  // Its colliders that were passed over for being off in a body that was not in the world
+  // are in it now: the next step looks at every collider.
+  for (const ColliderEntry* member : body.members)
+    if (!member->collider->gameObject().activeInHierarchy()) lookAtEveryCollider = true;
   if (Rigidbody* rb = body.rigidbody) {
     rb->bodyHandle.value = body.handle.value;
     // A body that comes back takes up the motion its component kept.
@@ -264,20 +299,24 @@ void ScenePhysics::Impl::RemoveFromWorld(BodyEntry& body) {
 
 // ---- state in and out -----------------------------------------------------------------------
 
-void ScenePhysics::Impl::PushState(BodyEntry& body) {
+void ScenePhysics::Impl::PushState(BodyEntry& body, bool trustCounts) {
   const physics::BodyHandle h = body.handle;
   const Transform& transform = body.owner->transform();
-  const Vector3 position = transform.position();
-  const Quaternion rotation = transform.rotation();
-  if (position != body.position || rotation != body.rotation) {
-    world.SetPose(h, position, rotation);
-    body.position = position;
-    body.rotation = rotation;
-  }
-  const Vector3 scale = transform.lossyScale();
-  if (scale != body.scale) {
-    world.SetScale(h, WorldScale(scale));
-    body.scale = scale;
+  const std::uint64_t poseChanges = transform.ChangeCountUpTo();
+  if (!trustCounts || poseChanges != body.poseChanges) {
+    const Vector3 position = transform.position();
+    const Quaternion rotation = transform.rotation();
+    if (position != body.position || rotation != body.rotation) {
+      world.SetPose(h, position, rotation);
+      body.position = position;
+      body.rotation = rotation;
+    }
+    const Vector3 scale = transform.lossyScale();
+    if (scale != body.scale) {
+      world.SetScale(h, WorldScale(scale));
+      body.scale = scale;
+    }
+    body.poseChanges = poseChanges;
   }
   Rigidbody* rb = body.rigidbody;
   if (!rb) return;
@@ -327,6 +366,7 @@ void ScenePhysics::Impl::PullState(BodyEntry& body) {
   // Read back: under a parent the transform rounds, and what counts is what it now says.
   body.position = transform.position();
   body.rotation = transform.rotation();
+  body.poseChanges = transform.ChangeCountUpTo();
   body.velocity = rb->velocity = world.LinearVelocity(body.handle);
   body.angularVelocity = rb->angularVelocity = world.AngularVelocity(body.handle);
 }
@@ -351,9 +391,12 @@ void ScenePhysics::OnComponentDetached(Component& component) {
 
 void ScenePhysics::Step(Scene&) {
   Impl& impl = *impl_;
+  // Counts are only compared along chains of parents known to be the same as last step's.
+  const bool trustCounts = impl.scene.hierarchyVersion() == impl.seenHierarchy &&
+                           !impl.purgeDue && !impl.lookAtEveryCollider;
   impl.UpdateStructure();
   for (const auto& body : impl.bodies)
-    if (body->handle) impl.PushState(*body);
+    if (body->handle) impl.PushState(*body, trustCounts);
   impl.world.Step();
   for (const auto& body : impl.bodies)
     if (body->handle) impl.PullState(*body);

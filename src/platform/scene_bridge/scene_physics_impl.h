@@ -2,6 +2,7 @@
 // Internal to src/platform/scene_bridge: what ScenePhysics keeps about the scene's bodies and
 // colliders. Shared by scene_physics.cpp (structure and step) and physics_callbacks.cpp
 // (callbacks and ray casts).
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ struct ColliderEntry {
   BodyEntry* body = nullptr;  // the body it belongs to, as of the last step
   ColliderGeometry geometry;  // as the world was (or will be) given it
   bool sentEnabled = false;   // as the world was last told
+  // What `geometry` was worked out from: the collider's fields and the change counts of the
+  // transforms between it and its body. While both stay the same it needs no new look.
+  ColliderFields fields;
+  std::uint64_t placeChanges = 0;
 };
 
 struct BodyEntry {
@@ -39,6 +44,9 @@ struct BodyEntry {
   Vector3 scale{1.f};
   Vector3 velocity{0.f};
   Vector3 angularVelocity{0.f};
+  // The change counts of the owner's transform and its parents when this system last read
+  // or wrote the pose above: while they stay the same the game has not moved the body.
+  std::uint64_t poseChanges = 0;
   float mass = 1.f;
   bool useGravity = true;
   bool isKinematic = false;
@@ -63,13 +71,14 @@ struct ScenePhysics::Impl {
 
   // --- the step (scene_physics.cpp) ---
   void UpdateStructure();
+  void LookAgain(scene_bridge::ColliderEntry& entry, bool trustCounts);
   void Purge();
   scene_bridge::BodyEntry& OwnerEntryFor(scene_bridge::ColliderEntry& entry);
   void Assign(scene_bridge::ColliderEntry& entry);
   bool Wanted(const scene_bridge::BodyEntry& body) const;
   void CreateInWorld(scene_bridge::BodyEntry& body);
   void RemoveFromWorld(scene_bridge::BodyEntry& body);
-  void PushState(scene_bridge::BodyEntry& body);
+  void PushState(scene_bridge::BodyEntry& body, bool trustCounts);
   void PullState(scene_bridge::BodyEntry& body);
 
   // --- callbacks and queries (physics_callbacks.cpp) ---
@@ -84,6 +93,17 @@ struct ScenePhysics::Impl {
   std::vector<std::pair<const GameObject*, scene_bridge::BodyEntry*>> rigidOwners;
   int nextColliderId = 1;
   bool purgeDue = false;
+
+  // The scene's shape (objects, parents, activity, components) as of the last step that
+  // looked at every collider; 0 before the first. While it holds, which body a collider
+  // belongs to, which bodies are wanted and which colliders are switched off stay as they
+  // were, and only `looked` (the colliders that step did not pass over) need a look.
+  std::uint64_t seenHierarchy = 0;
+  // A body came into the world since: colliders passed over for being off in a body that was
+  // not there count again, so the next step looks at every collider.
+  bool lookAtEveryCollider = true;
+  std::vector<scene_bridge::ColliderEntry*> looked;  // by id
+  bool rebuildDue = false;  // this step: a body's colliders changed
 
   // Reused so a steady step allocates nothing.
   std::vector<physics::ColliderDesc> descScratch;
