@@ -5,11 +5,23 @@
 
 namespace content {
 
+namespace {
+
+struct Remembered {
+  std::mutex guard;  // tests build scenes on several threads at once
+  std::map<std::string, engine::SharedImage, std::less<>> made;
+};
+
+Remembered& Pictures() {
+  static Remembered pictures;
+  return pictures;
+}
+
+}  // namespace
+
 engine::SharedImage RememberedPicture(const std::string& key,
                                       const std::function<engine::ImageData()>& make) {
-  // Tests build scenes on several threads at once.
-  static std::mutex guard;
-  static std::map<std::string, engine::SharedImage, std::less<>> made;
+  auto& [guard, made] = Pictures();
   {
     const std::lock_guard<std::mutex> lock(guard);
     if (auto found = made.find(key); found != made.end()) return found->second;
@@ -19,6 +31,12 @@ engine::SharedImage RememberedPicture(const std::string& key,
   auto picture = std::make_shared<const engine::ImageData>(make());
   const std::lock_guard<std::mutex> lock(guard);
   return made.emplace(key, std::move(picture)).first->second;
+}
+
+void ForgetRememberedPictures() {
+  auto& [guard, made] = Pictures();
+  const std::lock_guard<std::mutex> lock(guard);
+  made.clear();
 }
 
 }  // namespace content

@@ -16,6 +16,9 @@ namespace content {
 engine::SharedImage RememberedPicture(const std::string& key,
                                       const std::function<engine::ImageData()>& make);
 
+// The next scene makes every picture anew (scenes built before keep theirs; tests compare).
+void ForgetRememberedPictures();
+
 // A key of the maker's name and its parameters: texts as they are, numbers exactly (floats by
 // their bits, so two colours a hair apart are two pictures).
 template <class... Parts>

@@ -63,8 +63,10 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   engine::GameObject& island = scene.CreateGameObject("StageIsland", &stageRoot.transform());
   constexpr float kIslandSize = 1.4f;
   auto& islandCollider = island.AddComponent<engine::MeshCollider>();
-  islandCollider.sharedMesh = std::make_shared<const engine::MeshData>(
+  // Made once per process: the simulator builds a scene for every match.
+  static const auto islandSolid = std::make_shared<const engine::MeshData>(
       procedural::PlatformSolid(procedural::PlatformShape::kDisc, kIslandSize));
+  islandCollider.sharedMesh = islandSolid;
   islandCollider.convex = true;
   if (withMeshes) {
     auto& islandRenderer = island.AddComponent<engine::MeshRenderer>();

@@ -14,7 +14,9 @@
 #include "cat/bonkling.h"
 #include "content/content_data.h"
 #include "content/content_location.h"
+#include "content/remembered_pictures.h"
 #include "core/game_manager.h"
+#include "platform/nav/nav_mesh.h"
 
 namespace {
 
@@ -116,6 +118,33 @@ TEST(SimJobs, OneWorkerAndFourWorkersGiveTheSameSummaryByteForByte) {
     allAlike = allAlike && r.matchSeconds == shared.perMatch.front().matchSeconds &&
                r.eliminations == shared.perMatch.front().eliminations;
   EXPECT_FALSE(allAlike);
+}
+
+// A run keeps what never changes from match to match (the floors' navigation tiles, the
+// pictures) and builds the rest of each match's scene anew: its matches play as they do each
+// in a process that kept nothing.
+TEST(SimReuse, MatchesPlayedInTurnEqualEachPlayedFromNothingKept) {
+  app::sim::SimOptions options = SmallRun(3, 31);
+  options.timeLimitSeconds = 20.0;
+  app::sim::SimSummary inTurn;
+  std::string error;
+  ASSERT_TRUE(app::sim::Simulate(options, &inTurn, &error)) << error;
+
+  std::vector<app::sim::MatchRecord> fresh;
+  for (int index = 0; index < options.matches; ++index) {
+    engine::nav::ForgetKeptTiles();
+    content::ForgetRememberedPictures();
+    app::SessionOptions session;
+    session.seed = 31;
+    session.inMemoryPrefs = true;
+    app::OpenSession(session);
+    const app::sim::MatchOutcome outcome = app::sim::PlayRunMatch(options, 31, index);
+    app::CloseSession();
+    ASSERT_TRUE(outcome.played) << "match " << index + 1 << ": " << outcome.reason;
+    fresh.push_back(outcome.record);
+  }
+  const app::sim::SimSummary apart = app::sim::Summarise(31, options.timeLimitSeconds, fresh);
+  EXPECT_EQ(app::sim::SummaryJson(inTurn, -1.0), app::sim::SummaryJson(apart, -1.0));
 }
 
 TEST(SimBots, ABotCountGivesMatchesOfThatSize) {

@@ -10,6 +10,7 @@
 #include "platform/components/render_components.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/event_system.h"
 #include "support/game_fixture.h"
 #include "support/table_cases.h"
 
@@ -164,6 +165,25 @@ TEST_F(LookAtCameraTest, FollowsTheObjectItIsStuckToAfterTurning) {
   anchor.transform().SetPosition({1.f, 1.f, 1.f});
   runner().Step();
   EXPECT_TRUE(Near(label.transform().position(), {1.f, 1.f, 1.f}));
+}
+
+// The simulator's interface, which no one looks at: the label keeps its turn, but still
+// follows what it is stuck to; once looked at again it turns at the next frame.
+TEST_F(LookAtCameraTest, UnseenTurnsNotButFollows) {
+  engine::EventSystem& events = engine::EventSystem::Install(scene());
+  events.SetWatched(false);
+  engine::GameObject& anchor = scene().CreateGameObject("Anchor");
+  anchor.transform().SetPosition({2.f, 1.f, -3.f});
+  LookAtCamera& label = Label();
+  label.stuckTo = &anchor.transform();
+  label.transform().SetEulerAngles({0.f, 33.f, 0.f});
+  camera->transform().SetEulerAngles({45.f, 10.f, 0.f});
+  runner().Step(2);
+  EXPECT_TRUE(SameTurn(label.transform().rotation(), engine::Euler(0.f, 33.f, 0.f)));
+  EXPECT_TRUE(Near(label.transform().position(), {2.f, 1.f, -3.f}));
+  events.SetWatched(true);
+  runner().Step();
+  EXPECT_TRUE(Near(label.transform().forward(), camera->transform().forward()));
 }
 
 TEST_F(LookAtCameraTest, WithoutACameraLeavesItsObjectAlone) {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform_nav/nav_test_floors.h"
 #include "support/table_cases.h"
@@ -227,6 +229,79 @@ TEST(NavMeshMove, MovedFromMeshIsInvalidAndCanBeRebuilt) {
   EXPECT_FALSE(mesh.NearestPoint({0, 0, 0}).has_value());
   EXPECT_TRUE(mesh.Build(testing::Disc().vertices, testing::Disc().indices));
   EXPECT_TRUE(mesh.Valid());
+}
+
+// What a mesh answers over its floor and a margin round it: nearest points and the paths
+// from one corner of the grid, exactly as found.
+std::vector<float> Answers(const NavMesh& mesh) {
+  std::vector<float> answers = {static_cast<float>(mesh.PolygonCount())};
+  for (float x = -13.f; x <= 22.f; x += 1.75f) {
+    for (float z = -13.f; z <= 22.f; z += 1.75f) {
+      const glm::vec3 p(x, 0.3f, z);
+      const std::optional<glm::vec3> nearest = mesh.NearestPoint(p);
+      answers.push_back(nearest ? 1.f : 0.f);
+      if (nearest) answers.insert(answers.end(), {nearest->x, nearest->y, nearest->z});
+      for (const glm::vec3& corner : mesh.FindStraightPath({-4.f, 0.f, -4.f}, p))
+        answers.insert(answers.end(), {corner.x, corner.y, corner.z});
+    }
+  }
+  return answers;
+}
+
+Floor SolidWithPillar() {
+  Floor solid;
+  testing::AddBox(solid, {-10, -1, -10}, {10, 0, 10});
+  testing::AddBox(solid, {-2, 0, -2}, {2, 2, 2});
+  return solid;
+}
+
+// The simulator builds the same floor for every match: from the second build on it comes
+// from the tile kept of the first, and must be the very mesh Recast builds.
+TEST(NavMeshKeptTiles, AFloorBuiltAgainIsTheMeshRecastBuilds) {
+  const NavMeshBuildSettings wide = With([](NavMeshBuildSettings& s) { s.agentRadius = 1.5f; });
+  const struct {
+    const char* name;
+    Floor floor;
+    NavMeshBuildSettings settings;
+  } cases[] = {{"disc", testing::Disc(), {}},
+               {"L", testing::LShape(), {}},
+               {"pillar", SolidWithPillar(), {}},
+               {"disc, wider agents", testing::Disc(), wide}};
+  for (const auto& c : cases) {
+    ForgetKeptTiles();
+    NavMesh fresh;
+    ASSERT_TRUE(fresh.Build(c.floor.vertices, c.floor.indices, c.settings)) << c.name;
+    const std::vector<float> fromRecast = Answers(fresh);
+    for (int again = 0; again < 2; ++again) {
+      NavMesh kept;
+      std::string error = "untouched";
+      ASSERT_TRUE(kept.Build(c.floor.vertices, c.floor.indices, c.settings, &error)) << c.name;
+      EXPECT_TRUE(error.empty()) << c.name;
+      EXPECT_EQ(Answers(kept), fromRecast) << c.name << ", build " << again + 2;
+    }
+    // The first mesh is untouched by the ones built after it.
+    EXPECT_EQ(Answers(fresh), fromRecast) << c.name;
+  }
+}
+
+// A floor that differs in one vertex, or the same floor with other settings, is built anew.
+TEST(NavMeshKeptTiles, AnotherFloorOrOtherSettingsGetMeshesOfTheirOwn) {
+  ForgetKeptTiles();
+  NavMesh square;
+  ASSERT_TRUE(square.Build(testing::Square().vertices, testing::Square().indices));
+  EXPECT_FALSE(square.NearestPoint({0, 0, 16}, {0.5f, 1, 0.5f}).has_value());
+
+  const Floor longer = WithVertex(WithVertex(testing::Square(), 1, {-10, 0, 20}), 2, {10, 0, 20});
+  NavMesh stretched;
+  ASSERT_TRUE(stretched.Build(longer.vertices, longer.indices));
+  EXPECT_TRUE(stretched.NearestPoint({0, 0, 16}, {0.5f, 1, 0.5f}).has_value());
+
+  // Wider agents keep further from the edge: 9.2 m out is walkable for cats of radius 0.5 only.
+  const NavMeshBuildSettings wide = With([](NavMeshBuildSettings& s) { s.agentRadius = 1.5f; });
+  NavMesh forWide;
+  ASSERT_TRUE(forWide.Build(testing::Square().vertices, testing::Square().indices, wide));
+  EXPECT_TRUE(square.NearestPoint({9.2f, 0, 0}, {0.2f, 1, 0.2f}).has_value());
+  EXPECT_FALSE(forWide.NearestPoint({9.2f, 0, 0}, {0.2f, 1, 0.2f}).has_value());
 }
 
 }  // namespace

@@ -129,6 +129,25 @@ class ProgressBar {
 
 }  // namespace
 
+MatchOutcome PlayRunMatch(const SimOptions& options, std::uint64_t seed, int index) {
+  MatchSettings settings;
+  settings.bots = options.bots;
+  settings.mapId = options.mapId;
+  settings.timeLimitSeconds = options.timeLimitSeconds;
+  // In memory every match starts from the same saved data, none; in a data directory, or for
+  // a player's progression, the matches follow one another on the saved data, as one
+  // player's would.
+  const bool freshData = options.dataDirectory.empty() && !options.progression;
+  MatchOutcome outcome;
+  ErrorTally errors;
+  engine::Random::SetGlobalSeed(MatchSeed(seed, index));
+  if (freshData) engine::PlayerPrefs::DeleteAll();
+  outcome.played = PlayMatch(settings, &outcome.record, &outcome.reason);
+  outcome.errorLines = errors.lines();
+  outcome.errors = errors.distinct();
+  return outcome;
+}
+
 int WorkersFor(const SimOptions& options) {
   // Matches that follow one another on one player's saved data are played in turn.
   if (!options.dataDirectory.empty() || options.progression) return 1;
@@ -156,24 +175,7 @@ bool Simulate(const SimOptions& options, SimSummary* summary, std::string* error
                    options.dataDirectory.string().c_str());
   };
 
-  MatchSettings settings;
-  settings.bots = options.bots;
-  settings.mapId = options.mapId;
-  settings.timeLimitSeconds = options.timeLimitSeconds;
-  // In memory every match starts from the same saved data, none; in a data directory, or for
-  // a player's progression, the matches follow one another on the saved data, as one
-  // player's would.
-  const bool freshData = options.dataDirectory.empty() && !options.progression;
-  auto play = [&](int index) {
-    MatchOutcome outcome;
-    ErrorTally errors;
-    engine::Random::SetGlobalSeed(MatchSeed(seed, index));
-    if (freshData) engine::PlayerPrefs::DeleteAll();
-    outcome.played = PlayMatch(settings, &outcome.record, &outcome.reason);
-    outcome.errorLines = errors.lines();
-    outcome.errors = errors.distinct();
-    return outcome;
-  };
+  auto play = [&](int index) { return PlayRunMatch(options, seed, index); };
 
   const int workers = WorkersFor(options);
   std::vector<MatchOutcome> outcomes;

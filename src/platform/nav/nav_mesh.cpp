@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <mutex>
 #include <utility>
 
 #include "platform/nav/nav_mesh_impl.h"
@@ -151,6 +153,78 @@ std::uint32_t NearestPolygonWithin(const dtNavMeshQuery& query, const dtQueryFil
   return ref;
 }
 
+namespace {
+
+// A floor built again with the same settings gives the same tile, byte for byte, and the
+// simulator builds the chosen map's floor for every match: each process keeps the tiles of
+// its last few builds as Detour made them, before a mesh linked them up, and a mesh of the
+// same floor starts from a copy instead of from Recast.
+constexpr std::size_t kKeptTiles = 8;
+
+struct KeptTile {
+  std::vector<float> vertices;
+  std::vector<int> triangles;
+  std::vector<float> settings;
+  std::vector<unsigned char> data;
+  int polygonCount = 0;
+};
+
+// Every setting as it is, bit for bit once compared.
+std::vector<float> SettingsKey(const NavMeshBuildSettings& s) {
+  return {s.agentRadius,         s.agentHeight,          s.agentMaxClimb,
+          s.agentMaxSlopeDegrees, s.cellSize,            s.cellHeight,
+          s.maxEdgeLength,       s.maxSimplificationError, s.minRegionArea,
+          s.mergeRegionArea,     static_cast<float>(s.maxVertsPerPolygon),
+          s.detailSampleDistance, s.detailSampleMaxError};
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+struct TileShelf {
+  std::mutex guard;  // tests build meshes on several threads at once
+  std::deque<KeptTile> tiles;
+};
+
+TileShelf& Shelf() {
+  static TileShelf shelf;
+  return shelf;
+}
+
+// A copy of the kept tile of that floor, with its polygon count; false when none is kept.
+bool TakeKeptTile(const std::vector<float>& vertices, const std::vector<int>& triangles,
+                  const std::vector<float>& settings, std::vector<unsigned char>* data,
+                  int* polygonCount) {
+  TileShelf& shelf = Shelf();
+  const std::lock_guard<std::mutex> lock(shelf.guard);
+  for (const KeptTile& tile : shelf.tiles) {
+    if (SameBits(tile.vertices, vertices) && SameBits(tile.triangles, triangles) &&
+        SameBits(tile.settings, settings)) {
+      *data = tile.data;
+      *polygonCount = tile.polygonCount;
+      return true;
+    }
+  }
+  return false;
+}
+
+void KeepTile(KeptTile tile) {
+  TileShelf& shelf = Shelf();
+  const std::lock_guard<std::mutex> lock(shelf.guard);
+  if (shelf.tiles.size() >= kKeptTiles) shelf.tiles.pop_front();
+  shelf.tiles.push_back(std::move(tile));
+}
+
+}  // namespace
+
+void ForgetKeptTiles() {
+  TileShelf& shelf = Shelf();
+  const std::lock_guard<std::mutex> lock(shelf.guard);
+  shelf.tiles.clear();
+}
+
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
@@ -195,6 +269,11 @@ bool NavMesh::Build(std::span<const glm::vec3> vertices,
   const int vertexCount = static_cast<int>(vertices.size());
   const std::vector<int> tris(triangleIndices.begin(), triangleIndices.end());
   const int triangleCount = static_cast<int>(tris.size() / 3);
+  std::vector<float> settingsKey = SettingsKey(settings);
+  int keptPolygons = 0;
+  if (std::vector<unsigned char> kept; TakeKeptTile(verts, tris, settingsKey, &kept, &keptPolygons)) {
+    return StartFromTile(std::move(kept), keptPolygons, error);
+  }
 
   float bmin[3];
   float bmax[3];
@@ -301,6 +380,18 @@ bool NavMesh::Build(std::span<const glm::vec3> vertices,
                 "navigation mesh build failed: could not create the Detour tile data "
                 "(too many vertices for one tile?)");
   }
+  std::vector<unsigned char> tile(data, data + dataSize);
+  dtFree(data);
+  KeepTile({std::move(verts), tris, std::move(settingsKey), tile, polyMesh->npolys});
+  return StartFromTile(std::move(tile), polyMesh->npolys, error);
+}
+
+bool NavMesh::StartFromTile(std::vector<unsigned char> tile, int polygonCount, std::string* error) {
+  // Detour links the tile up in place, in a buffer of its own that the mesh frees.
+  const int dataSize = static_cast<int>(tile.size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+  if (!data) return Fail(error, "navigation mesh build failed: out of memory");
+  std::memcpy(data, tile.data(), tile.size());
   std::shared_ptr<dtNavMesh> mesh(dtAllocNavMesh(), dtFreeNavMesh);
   if (!mesh) {
     dtFree(data);
@@ -317,7 +408,7 @@ bool NavMesh::Build(std::span<const glm::vec3> vertices,
 
   impl_->mesh = std::move(mesh);
   impl_->query = std::move(query);
-  impl_->polygonCount = polyMesh->npolys;
+  impl_->polygonCount = polygonCount;
   if (error != nullptr) error->clear();
   return true;
 }

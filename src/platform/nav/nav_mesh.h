@@ -1,7 +1,8 @@
 #pragma once
 // A navigation mesh built from an arena's walkable floor (Recast), with the point and path
 // queries the game and the tests need (Detour). One mesh covers the whole arena as a single
-// tile; the arena changes per match, so the mesh is simply rebuilt with Build().
+// tile; the arena changes per match, so the mesh is simply rebuilt with Build() (from the tile
+// of an earlier build of the same floor, when the process has one).
 //
 // World convention: Y up. Floor triangles wind counter-clockwise seen from above (their normal
 // points up, as every mesh of the engine winds counter-clockwise seen from outside); a triangle
@@ -83,7 +84,15 @@ class NavMesh {
  private:
   friend class Crowd;  // hands the built Detour mesh to its own crowd
   struct Impl;
+  // The mesh and its query over a Detour tile (as Detour's builder made it).
+  bool StartFromTile(std::vector<unsigned char> tile, int polygonCount, std::string* error);
+
   std::unique_ptr<Impl> impl_;
 };
+
+// A process keeps the tiles of its last few builds: a build of the same floor with the same
+// settings starts from a copy of one and gives the very mesh Recast would. After this call
+// the next build of every floor goes through Recast again (tests compare the two).
+void ForgetKeptTiles();
 
 }  // namespace engine::nav
