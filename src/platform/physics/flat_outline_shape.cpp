@@ -58,7 +58,7 @@ std::unique_ptr<FlatOutlineShape> FlatOutlineShape::Make(const std::vector<btVec
 bool FlatOutlineShape::Prepare() {
   const int count = getNumPoints();
   const btVector3* points = getUnscaledPoints();
-  if (count < 3) return false;
+  if (count < 3 || count > std::numeric_limits<std::uint16_t>::max()) return false;
   height_ = points[0].y();
   for (int i = 0; i < count; ++i) {
     const btVector3& p = points[i];
@@ -136,12 +136,22 @@ bool FlatOutlineShape::Prepare() {
   for (const int corner : hull) corners_.push_back({x(corner), z(corner), placeOf[corner]});
 
   // For each slice of directions, the corner farthest along the slice's first direction, and
-  // whether it is farthest along every direction of the slice, by a margin no rounding of a
-  // direction's angle can cross.
+  // whether it is farthest along every direction of the slice by a margin no rounding of a
+  // direction's angle can cross. The slices end at the axes, so each one's directions of unit
+  // |x| + |z| run along a straight segment, and a corner's lead over another point, linear in
+  // the direction, is least at one end of it.
   slices_.resize(static_cast<std::size_t>(std::max(64, 16 * corners)));
   const auto slices = static_cast<double>(slices_.size());
   const double margin = 1e-9 * (reachX_ + reachZ_);
-  const auto farthest = [&](double angle, int& best) {
+  std::vector<int> between = inner_;  // the points that are not corners
+  for (const RingPoint& p : ring_) between.push_back(p.index);
+  for (const Corner& corner : corners_) {
+    const int index = ring_[corner.place].index;
+    between.erase(std::find(between.begin(), between.end(), index));
+  }
+  // The corner farthest along a direction, its lead over the next corner and over every other
+  // point.
+  const auto farthest = [&](double angle, int& best, double& overPoints) {
     double dx = 0.0, dz = 0.0;
     FromPseudoAngle(angle, dx, dz);
     best = 0;
@@ -156,22 +166,35 @@ bool FlatOutlineShape::Prepare() {
         next = std::max(next, d);
       }
     }
-    return top - next;  // the lead over the next corner
+    double others = next;
+    for (const int i : between) others = std::max(others, x(i) * dx + z(i) * dz);
+    overPoints = top - others;
+    return top - next;
   };
   for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
     int first = 0, last = 0;
-    const double leadFirst = farthest(4.0 * static_cast<double>(slice) / slices, first);
-    const double leadLast = farthest(4.0 * static_cast<double>(slice + 1) / slices, last);
-    slices_[slice] = {first, first == last && leadFirst > margin && leadLast > margin};
+    double overFirst = 0.0, overLast = 0.0;
+    const double leadFirst = farthest(4.0 * static_cast<double>(slice) / slices, first, overFirst);
+    const double leadLast = farthest(4.0 * static_cast<double>(slice + 1) / slices, last, overLast);
+    const bool certain = first == last && leadFirst > margin && leadLast > margin;
+    // Rounded down to a float, so that it never claims more lead than there is.
+    const double lead = certain ? std::max(0.0, std::min(overFirst, overLast) - margin) : -1.0;
+    float stored = static_cast<float>(lead);
+    if (static_cast<double>(stored) > lead) stored = std::nextafter(stored, -1.0f);
+    slices_[slice] = {stored, static_cast<std::uint16_t>(first),
+                      static_cast<std::uint16_t>(ring_[corners_[first].place].index)};
   }
   return true;
 }
 
-int FlatOutlineShape::FacingCorner(double dx, double dz) const {
+const FlatOutlineShape::Slice& FlatOutlineShape::SliceOf(double dx, double dz) const {
   const auto count = static_cast<int>(slices_.size());
-  const Slice& slice = slices_[static_cast<std::size_t>(std::clamp(
+  return slices_[static_cast<std::size_t>(std::clamp(
       static_cast<int>(PseudoAngle(dx, dz) * static_cast<double>(count) / 4.0), 0, count - 1))];
-  if (slice.certain) return slice.corner;
+}
+
+int FlatOutlineShape::FacingCorner(const Slice& slice, double dx, double dz) const {
+  if (slice.lead >= 0.0f) return slice.corner;
   // Near the turn from one corner to the next: the corners of a convex outline rise towards
   // the farthest one from either side.
   const auto corners = static_cast<int>(corners_.size());
@@ -234,8 +257,14 @@ int FlatOutlineShape::FarthestPoint(const btVector3& s, btScalar& dot) const {
   const double reach = 4.0 * rounding;
   const double walk = reach + 2.0 * offOutline_ * (ax + az);
 
+  const Slice& slice = SliceOf(dx, dz);
+  if (static_cast<double>(slice.lead) * (ax + az) > reach) {
+    // Most directions: the slice's corner leads every other point by more than rounding.
+    dot = points[slice.point].dot(s);
+    return slice.point;
+  }
   const auto places = static_cast<int>(ring_.size());
-  const Corner& facing = corners_[FacingCorner(dx, dz)];
+  const Corner& facing = corners_[FacingCorner(slice, dx, dz)];
   const int start = facing.place;
   const double lowest = facing.x * dx + facing.z * dz - walk;
   int best = ring_[start].index;

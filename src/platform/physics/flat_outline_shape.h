@@ -4,6 +4,7 @@
 // this direction".
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace engine::physics::detail {
 class FlatOutlineShape final : public btConvexHullShape {
  public:
   // The hull of the points, or null where this shape cannot stand for it: points at more than
-  // one height, an outline with no area, or coordinates too large to bound the rounding.
+  // one height, an outline with no area, coordinates too large to bound the rounding, or more
+  // than 65535 points.
   static std::unique_ptr<FlatOutlineShape> Make(const std::vector<btVector3>& points);
 
   btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override;
@@ -39,11 +41,6 @@ class FlatOutlineShape final : public btConvexHullShape {
     int index;  // in the hull's points
   };
 
-  FlatOutlineShape() = default;
-  bool Prepare();
-  int FacingCorner(double x, double z) const;
-  int Scan(const btVector3& scaledDirection, btScalar& dot) const;
-
   struct Corner {
     double x;
     double z;
@@ -51,10 +48,21 @@ class FlatOutlineShape final : public btConvexHullShape {
   };
   // The corner farthest along the directions of one slice of angles, or where that is not
   // certain for the whole slice, one near it.
+  // Small, as it is read for nearly every question.
   struct Slice {
-    int corner;
-    bool certain;
+    // How far the corner leads every other point along the slice's directions, per unit of
+    // |x| + |z| of the direction (ahead by more than any rounding, it is the answer), or below
+    // zero where the corner is not certain.
+    float lead;
+    std::uint16_t corner;
+    std::uint16_t point;  // the corner's index in the hull's points
   };
+
+  FlatOutlineShape() = default;
+  bool Prepare();
+  const Slice& SliceOf(double x, double z) const;
+  int FacingCorner(const Slice& slice, double x, double z) const;
+  int Scan(const btVector3& scaledDirection, btScalar& dot) const;
 
   std::vector<RingPoint> ring_;          // every point on the outline, in order round it
   std::vector<Corner> corners_;          // the outline's corners, in order round it
