@@ -56,6 +56,9 @@ void Place(Mix& mix, std::size_t start, double seconds, float gain, Voice voice)
   if (start >= mix.Size()) return;
   const double room = static_cast<double>(mix.Size() - start) * kDt;
   const double length = std::min(seconds, room);
+  // A note wholly outside the window being mixed is not rendered: each note has its own
+  // oscillators, so leaving one out changes nothing in the others.
+  if (!mix.Reaches(start, SamplesFor(length))) return;
   std::vector<float> out(SamplesFor(length));
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) * kDt;
@@ -154,13 +157,35 @@ void AddDrums(Mix& mix, const Song& song, std::uint64_t seed) {
   }
 }
 
-engine::AudioClip Render(const Song& song, std::uint64_t seed) {
-  const std::size_t steps = song.bars.size() * kStepsPerBar;
-  Mix mix(SamplesFor(StepSeconds(song) * static_cast<double>(steps)));
+void AddEverything(Mix& mix, const Song& song, std::uint64_t seed) {
   AddMelody(mix, song);
   AddBassAndArpeggio(mix, song);
   AddDrums(mix, song, seed);
-  return mix.Finish(song.name, 0.8f, 0.005);
+}
+
+// A song is tens of seconds: it is mixed a few seconds at a time, twice over (once to find its
+// loudest sample, which sets the scale, then to write it out), so its samples never exist as
+// floats all at once. Every sample comes out the same as from one mix of the whole song: each
+// sums the same notes in the same order.
+engine::AudioClip Render(const Song& song, std::uint64_t seed) {
+  constexpr std::size_t kWindow = std::size_t{1} << 18;  // about 6 s
+  constexpr float kPeak = 0.8f;
+  constexpr double kFade = 0.005;
+  const std::size_t steps = song.bars.size() * kStepsPerBar;
+  const std::size_t length = SamplesFor(StepSeconds(song) * static_cast<double>(steps));
+  float loudest = 0.0f;
+  for (std::size_t begin = 0; begin < length; begin += kWindow) {
+    Mix window(length, begin, begin + kWindow);
+    AddEverything(window, song, seed);
+    loudest = std::max(loudest, window.Loudest());
+  }
+  engine::Pcm pcm(length);
+  for (std::size_t begin = 0; begin < length; begin += kWindow) {
+    Mix window(length, begin, begin + kWindow);
+    AddEverything(window, song, seed);
+    window.FinishInto(pcm, loudest, kPeak, kFade);
+  }
+  return engine::AudioClip(song.name, synth::kSampleRate, 1, std::move(pcm));
 }
 
 // A melody over `bars` for one section: `rhythm` holds 8 eighth notes per bar ('x' a new

@@ -105,30 +105,44 @@ float Pluck(double t, double attack, double decay) {
   return static_cast<float>(rise * std::exp(-t / std::max(decay, 1e-4)));
 }
 
-Mix::Mix(double seconds) : samples_(SamplesFor(seconds), 0.0f) {}
+Mix::Mix(double seconds) : Mix(SamplesFor(seconds)) {}
 
-Mix::Mix(std::size_t samples) : samples_(samples, 0.0f) {}
+Mix::Mix(std::size_t samples) : Mix(samples, 0, samples) {}
+
+Mix::Mix(std::size_t samples, std::size_t begin, std::size_t end)
+    : size_(samples),
+      begin_(std::min(begin, samples)),
+      samples_(std::min(end, samples) - std::min(begin, std::min(end, samples)), 0.0f) {}
 
 void Mix::Add(const std::vector<float>& sound, std::size_t start, float gain) {
-  for (std::size_t i = 0; i < sound.size() && start + i < samples_.size(); ++i) {
-    samples_[start + i] += sound[i] * gain;
-  }
+  const std::size_t from = std::max(start, begin_);
+  const std::size_t to = std::min(start + sound.size(), End());
+  for (std::size_t i = from; i < to; ++i) samples_[i - begin_] += sound[i - start] * gain;
 }
 
-// Calls put(i, level) with each finished level: scaled to `peak` and faded at both ends. Both
-// forms below go through here, so the PCM is exactly the levels quantised.
-template <typename Put>
-void Mix::EachFinished(float peak, double fade, Put put) const {
-  const auto clean = [](float s) { return std::isfinite(s) ? s : 0.0f; };
+namespace {
+
+float Clean(float s) { return std::isfinite(s) ? s : 0.0f; }
+
+}  // namespace
+
+float Mix::Loudest() const {
   float loudest = 0.0f;
-  for (const float s : samples_) loudest = std::max(loudest, std::abs(clean(s)));
+  for (const float s : samples_) loudest = std::max(loudest, std::abs(Clean(s)));
+  return loudest;
+}
+
+// Calls put(i, level) with each finished level of the window: scaled to `peak` by the whole
+// mix's `loudest` and faded at the whole mix's ends. Every form below goes through here, so
+// the PCM is exactly the levels quantised, window by window or all at once.
+template <typename Put>
+void Mix::EachFinished(float loudest, float peak, double fade, Put put) const {
   const float scale = loudest > 0.0f ? std::clamp(peak, 0.0f, 1.0f) / loudest : 1.0f;
-  const std::size_t size = samples_.size();
-  const std::size_t fadeSamples = std::min(SamplesFor(fade), size / 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    float level = clean(samples_[i]);
+  const std::size_t fadeSamples = std::min(SamplesFor(fade), size_ / 2);
+  for (std::size_t i = begin_; i < End(); ++i) {
+    float level = Clean(samples_[i - begin_]);
     if (loudest > 0.0f) level *= scale;
-    const std::size_t fromEdge = std::min(i, size - 1 - i);
+    const std::size_t fromEdge = std::min(i, size_ - 1 - i);
     if (fromEdge < fadeSamples)
       level *= static_cast<float>(fromEdge) / static_cast<float>(fadeSamples);
     put(i, level);
@@ -136,16 +150,22 @@ void Mix::EachFinished(float peak, double fade, Put put) const {
 }
 
 engine::AudioClip Mix::Finish(std::string name, float peak, double fade) const {
-  engine::Pcm pcm(samples_.size());
-  EachFinished(peak, fade, [&pcm](std::size_t i, float level) {
+  engine::Pcm pcm(size_);
+  FinishInto(pcm, Loudest(), peak, fade);
+  return engine::AudioClip(std::move(name), kSampleRate, 1, std::move(pcm));
+}
+
+void Mix::FinishInto(engine::Pcm& pcm, float loudest, float peak, double fade) const {
+  if (pcm.size() < End()) return;
+  EachFinished(loudest, peak, fade, [&pcm](std::size_t i, float level) {
     pcm[i] = engine::QuantiseSample(level);
   });
-  return engine::AudioClip(std::move(name), kSampleRate, 1, std::move(pcm));
 }
 
 std::vector<float> Mix::FinishedLevels(float peak, double fade) const {
   std::vector<float> levels(samples_.size());
-  EachFinished(peak, fade, [&levels](std::size_t i, float level) { levels[i] = level; });
+  EachFinished(Loudest(), peak, fade,
+               [&levels, this](std::size_t i, float level) { levels[i - begin_] = level; });
   return levels;
 }
 
