@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/physics/bullet_conversions.h"
-#include "platform/physics/flat_outline_shape.h"
+#include "platform/physics/layered_hull_shape.h"
 
 namespace engine::physics::detail {
 namespace {
@@ -92,8 +92,9 @@ BulletShape BuildBulletShape(ColliderShape& shape) {
           std::vector<btVector3> points;
           points.reserve(s.vertices.size());
           for (const glm::vec3& v : s.vertices) points.push_back(ToBt(v));
-          // A flat outline finds its farthest point without trying every one.
-          std::unique_ptr<btConvexHullShape> hull = FlatOutlineShape::Make(points);
+          // Points in flat layers (a walkable top, an island) find their farthest point without
+          // trying every one.
+          std::unique_ptr<btConvexHullShape> hull = LayeredHullShape::Make(points);
           if (!hull) {
             hull = std::make_unique<btConvexHullShape>();
             for (const btVector3& p : points) hull->addPoint(p, false);

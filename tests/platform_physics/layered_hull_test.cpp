@@ -1,7 +1,7 @@
-// The flat outline's farthest-point search must pick exactly the point Bullet's convex hull picks
-// by trying every point (the same rounded dot products, the first of a tie), or contacts with a
-// walkable top would drift from what the hull gave. Compared here direction by direction, and
-// as whole simulations side by side.
+// The layered hull's farthest-point search must pick exactly the point Bullet's convex hull
+// picks by trying every point (the same rounded dot products, the first of a tie), or contacts
+// with a walkable top or an island would drift from what the hull gave. Compared here direction
+// by direction, and as whole simulations side by side.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/flat_outline_shape.h"
+#include "platform/physics/layered_hull_shape.h"
 
 namespace engine::physics::detail {
 namespace {
@@ -48,6 +48,33 @@ std::vector<btVector3> Polygon(int corners, float radius, float firstYaw) {
   return points;
 }
 
+std::vector<btVector3> Raised(std::vector<btVector3> points, float height) {
+  for (btVector3& p : points) p.setY(height);
+  return points;
+}
+
+// An island as the menu stage's: a flat top of coloured bands round its centre, a lip, an
+// earthy rim and a wobbly underside narrowing to a tip, every band a layer of its own.
+std::vector<btVector3> Island() {
+  std::vector<btVector3> points = Rim(Polygon(72, 1.4f, 0.0f), 0.0f, true);
+  for (const float radius : {0.49f, 0.98f, 1.232f}) {
+    for (const btVector3& p : Polygon(72, radius, 0.0f)) points.push_back(p);
+  }
+  for (const btVector3& p : Raised(Polygon(72, 1.4f, 0.0f), -0.15f)) points.push_back(p);
+  for (const btVector3& p : Raised(Polygon(72, 1.358f, 0.0f), -0.75f)) points.push_back(p);
+  std::mt19937 wobble(5);
+  std::uniform_real_distribution<float> radius(0.9f, 1.0f);
+  for (int band = 0; band < 5; ++band) {
+    const float height = -0.99f - 0.24f * static_cast<float>(band);
+    for (const btVector3& p : Raised(Polygon(72, 1.0f, 0.0f), height)) {
+      points.push_back(p * radius(wobble) * (1.15f - 0.23f * static_cast<float>(band)));
+      points.back().setY(height);
+    }
+  }
+  points.emplace_back(0.0f, -2.094f, 0.0f);
+  return points;
+}
+
 struct Outline {
   std::string name;
   std::vector<btVector3> points;
@@ -74,6 +101,14 @@ std::vector<Outline> Outlines() {
   loose.emplace_back(2.0f, 0.35f, 0.1f);
   outlines.push_back({"loose", loose});
   outlines.push_back({"triangle", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}});
+  outlines.push_back({"island", Island()});
+  outlines.push_back({"stretched island", Island(), btVector3(1.2f, 0.8f, 1.1f)});
+  // Two flat layers that each span an area and lie over one another: points of both tie
+  // along level directions.
+  std::vector<btVector3> slab = Rim(Polygon(8, 2.0f, 0.1f), 0.0f, false, 0.25f);
+  for (const btVector3& p : Rim(Polygon(8, 2.0f, 0.1f), 0.0f, true, -0.25f)) slab.push_back(p);
+  slab.emplace_back(0.3f, 0.1f, 0.2f);  // a layer of one point
+  outlines.push_back({"slab", slab});
   return outlines;
 }
 
@@ -136,8 +171,8 @@ std::unique_ptr<btConvexHullShape> Hull(const Outline& outline) {
   return hull;
 }
 
-std::unique_ptr<FlatOutlineShape> Flat(const Outline& outline) {
-  std::unique_ptr<FlatOutlineShape> flat = FlatOutlineShape::Make(outline.points);
+std::unique_ptr<LayeredHullShape> Layered(const Outline& outline) {
+  std::unique_ptr<LayeredHullShape> flat = LayeredHullShape::Make(outline.points);
   if (flat) {
     flat->setMargin(0.0f);
     flat->setLocalScaling(outline.scaling);
@@ -145,17 +180,17 @@ std::unique_ptr<FlatOutlineShape> Flat(const Outline& outline) {
   return flat;
 }
 
-TEST(FlatOutline, PicksTheSamePointAsBulletsHullForEveryDirectionIncludingTies) {
+TEST(LayeredHull, PicksTheSamePointAsBulletsHullForEveryDirectionIncludingTies) {
   for (const Outline& outline : Outlines()) {
     SCOPED_TRACE(outline.name);
     const std::unique_ptr<btConvexHullShape> hull = Hull(outline);
-    const std::unique_ptr<FlatOutlineShape> flat = Flat(outline);
+    const std::unique_ptr<LayeredHullShape> flat = Layered(outline);
     ASSERT_NE(flat, nullptr);
     const std::vector<btVector3> directions = Directions(outline.points);
     int ties = 0;
     for (const btVector3& d : directions) {
       // Bullet's collision tests reach shapes through this dispatch, which scans a hull itself
-      // and must hand the flat outline to its own search.
+      // and must hand the layered hull to its own search.
       const btVector3 expected = hull->localGetSupportVertexWithoutMarginNonVirtual(d);
       ASSERT_TRUE(SameBits(flat->localGetSupportVertexWithoutMarginNonVirtual(d), expected))
           << "direction " << Show(d) << ": " << Show(flat->localGetSupportVertexWithoutMarginNonVirtual(d))
@@ -187,10 +222,10 @@ TEST(FlatOutline, PicksTheSamePointAsBulletsHullForEveryDirectionIncludingTies) 
   }
 }
 
-TEST(FlatOutline, AnswersADirectionThatIsNotANumberAsBulletsDispatchDoes) {
+TEST(LayeredHull, AnswersADirectionThatIsNotANumberAsBulletsDispatchDoes) {
   const Outline outline = Outlines().front();
   const std::unique_ptr<btConvexHullShape> hull = Hull(outline);
-  const std::unique_ptr<FlatOutlineShape> flat = Flat(outline);
+  const std::unique_ptr<LayeredHullShape> flat = Layered(outline);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (const btVector3& d : {btVector3(nan, 0, 0), btVector3(0, nan, 1), btVector3(1, 0, nan)}) {
     EXPECT_TRUE(SameBits(flat->localGetSupportVertexWithoutMarginNonVirtual(d),
@@ -198,11 +233,11 @@ TEST(FlatOutline, AnswersADirectionThatIsNotANumberAsBulletsDispatchDoes) {
   }
 }
 
-TEST(FlatOutline, KeepsTheHullsBounds) {
+TEST(LayeredHull, KeepsTheHullsBounds) {
   for (const Outline& outline : Outlines()) {
     SCOPED_TRACE(outline.name);
     const std::unique_ptr<btConvexHullShape> hull = Hull(outline);
-    const std::unique_ptr<FlatOutlineShape> flat = Flat(outline);
+    const std::unique_ptr<LayeredHullShape> flat = Layered(outline);
     const btTransform placed(btQuaternion(btVector3(0.2f, 1.0f, -0.1f), 0.7f), btVector3(1, -2, 3));
     btVector3 hullMin, hullMax, flatMin, flatMax;
     hull->getAabb(placed, hullMin, hullMax);
@@ -211,7 +246,7 @@ TEST(FlatOutline, KeepsTheHullsBounds) {
   }
 }
 
-TEST(FlatOutline, RaysHitItWhereTheyHitBulletsHull) {
+TEST(LayeredHull, RaysHitItWhereTheyHitBulletsHull) {
   std::mt19937 random(3);
   for (const Outline& outline : Outlines()) {
     SCOPED_TRACE(outline.name);
@@ -220,7 +255,7 @@ TEST(FlatOutline, RaysHitItWhereTheyHitBulletsHull) {
     hull->getAabb(btTransform::getIdentity(), low, high);
     const float reach = 1.2f * std::max(high.x() - low.x(), high.z() - low.z());
     std::uniform_real_distribution<float> across(-reach, reach);
-    const std::unique_ptr<FlatOutlineShape> flat = Flat(outline);
+    const std::unique_ptr<LayeredHullShape> flat = Layered(outline);
     const btTransform placed(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0.5f, -0.2f, 0));
     int hits = 0;
     for (int i = 0; i < 400; ++i) {
@@ -250,19 +285,30 @@ TEST(FlatOutline, RaysHitItWhereTheyHitBulletsHull) {
   }
 }
 
-TEST(FlatOutline, IsNotMadeForPointsThatAreNotAFlatOutline) {
+TEST(LayeredHull, IsNotMadeForPointsWithNoFlatLayerToSearch) {
   const struct {
     std::string name;
     std::vector<btVector3> points;
   } cases[] = {
-      {"two heights", {{0, 0, 0}, {1, 0, 0}, {0, 0.01f, 1}}},
+      {"two heights, neither spanning an area", {{0, 0, 0}, {1, 0, 0}, {0, 0.01f, 1}}},
+      {"a layer of many points in a line",
+       {{0, 1, 0}, {1, 1, 0}, {0, 1, 1}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0},
+        {5, 0, 0}, {6, 0, 0}, {7, 0, 0}, {8, 0, 0}, {9, 0, 0}}},
       {"in a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}},
       {"one point many times", {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}}},
       {"two points", {{0, 0, 0}, {1, 0, 0}}},
       {"too far out", {{0, 0, 0}, {1e7f, 0, 0}, {0, 0, 1}}},
       {"not a number", {{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0, 0, 1}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(FlatOutlineShape::Make(c.points), nullptr) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(LayeredHullShape::Make(c.points), nullptr) << c.name;
+  std::vector<btVector3> tower;  // a triangle at each of 17 heights
+  for (int height = 0; height < 17; ++height) {
+    for (const btVector3& p : Raised(Polygon(3, 1.0f, 0.0f), static_cast<float>(height)))
+      tower.push_back(p);
+  }
+  EXPECT_EQ(LayeredHullShape::Make(tower), nullptr) << "17 layers";
+  tower.resize(16 * 3);
+  EXPECT_NE(LayeredHullShape::Make(tower), nullptr) << "16 layers";
 }
 
 // A world with a top of the given shape and a few bodies thrown across it and over its rim: a
@@ -328,12 +374,12 @@ class ThrownAcrossATop {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
 };
 
-TEST(FlatOutline, BodiesThrownAcrossItMoveBitForBitAsOnBulletsHull) {
+TEST(LayeredHull, BodiesThrownAcrossItMoveBitForBitAsOnBulletsHull) {
   for (const Outline& outline : Outlines()) {
     if (outline.name == "triangle") continue;
     SCOPED_TRACE(outline.name);
     ThrownAcrossATop onHull(Hull(outline));
-    std::unique_ptr<btConvexHullShape> flat = Flat(outline);
+    std::unique_ptr<btConvexHullShape> flat = Layered(outline);
     ThrownAcrossATop onFlat(std::move(flat));
     for (int step = 0; step < 300; ++step) {
       const std::vector<float> expected = onHull.Step();
