@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "content/content_data.h"
 #include "content/content_location.h"
 #include "content/main_scene.h"
+#include "content/procedural/canvas.h"
 #include "content/remembered_pictures.h"
 #include "core/game_manager.h"
 #include "platform/core/scene.h"
@@ -57,6 +59,48 @@ TEST(RememberedPictures, ASecondSceneSharesThePicturesOfTheFirstAndNewColoursGet
   EXPECT_NE(third.rank->rgba, first.rank->rgba);
   EXPECT_NE(third.hills, first.hills);
   EXPECT_NE(third.hills->rgba, first.hills->rgba);
+  engine::Log::UseStderr();
+}
+
+bool ClearAllOver(const engine::ImageData& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] != 0) return false;
+  return true;
+}
+
+// The simulator's scenes, which no one looks at, take pictures of the sizes the drawn ones
+// have, left clear; a scene to be looked at still gets them drawn, whichever came first.
+TEST(RememberedPictures, UndrawnOnesHaveTheDrawnOnesSizesAndAreKeptApartFromThem) {
+  engine::Log::Silence();
+  std::string error;
+  auto data = content::LoadContent(content::BuiltInContentPath(), &error);
+  ASSERT_TRUE(data.has_value()) << error;
+  // Colours of their own, so that no test before has made these pictures yet.
+  data->rankDb.front().rankSprite.color = engine::Color{0.31f, 0.62f, 0.93f, 1.f};
+  data->maps.front().backgroundColor = engine::Color{0.27f, 0.54f, 0.81f, 1.f};
+
+  Pictures undrawn;
+  {
+    const content::procedural::UndrawnPictures unseen;
+    undrawn = BuildAndTake(*data);
+  }
+  const Pictures drawn = BuildAndTake(*data);
+  Pictures undrawnAgain;
+  {
+    const content::procedural::UndrawnPictures unseen;
+    undrawnAgain = BuildAndTake(*data);
+  }
+  for (const auto& [name, clear, shown, clearAgain] :
+       {std::tuple("rank", undrawn.rank, drawn.rank, undrawnAgain.rank),
+        std::tuple("flag", undrawn.flag, drawn.flag, undrawnAgain.flag)}) {
+    ASSERT_TRUE(clear && shown && clearAgain) << name;
+    EXPECT_TRUE(clear->Valid()) << name;
+    EXPECT_EQ(clear->width, shown->width) << name;
+    EXPECT_EQ(clear->height, shown->height) << name;
+    EXPECT_TRUE(ClearAllOver(*clear)) << name;
+    EXPECT_FALSE(ClearAllOver(*shown)) << name << " is drawn";
+    EXPECT_EQ(clear, clearAgain) << name << " is kept for the next unseen scene";
+  }
   engine::Log::UseStderr();
 }
 

@@ -75,6 +75,8 @@ std::optional<float> Autopilot::WantedHeading(engine::Scene& scene, const GameMa
     if (!cat || cat == me || !InPlay(*cat)) continue;
     const engine::Vector3 there = cat->transform().position();
     const float d = glm::distance(Flat(there), Flat(here));
+    // Past a reachable cat already found, this one cannot be chosen whatever its ground.
+    if (nearestReachable && !(d < nearestDistance)) continue;
     // Where the player's cat will stand when the rings meet.
     const float contact = kRingReach * (scale + cat->transform().lossyScale().x);
     const bool reachable =

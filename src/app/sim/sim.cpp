@@ -10,6 +10,7 @@
 
 #include "app/game_session.h"
 #include "app/sim/sim_workers.h"
+#include "content/procedural/canvas.h"
 #include "platform/services/log.h"
 #include "platform/services/output_file.h"
 #include "platform/services/player_prefs.h"
@@ -158,6 +159,8 @@ bool Simulate(const SimOptions& options, SimSummary* summary, std::string* error
               const ProgressFn& progress) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   *summary = Summarise(seed, options.timeLimitSeconds, {});
+  // No one looks at the matches: their pictures take their sizes, undrawn.
+  const content::procedural::UndrawnPictures undrawn;
   if (!LoadGameContent()) {
     if (error) *error = "the game content cannot be used";
     return false;

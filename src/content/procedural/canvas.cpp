@@ -101,6 +101,22 @@ Shape Grow(Shape shape, float amount) {
 
 }  // namespace shapes
 
+namespace {
+thread_local bool picturesUndrawn = false;
+}  // namespace
+
+UndrawnPictures::UndrawnPictures() : before_(picturesUndrawn) {
+  picturesUndrawn = true;
+}
+
+UndrawnPictures::~UndrawnPictures() {
+  picturesUndrawn = before_;
+}
+
+bool UndrawnPictures::active() {
+  return picturesUndrawn;
+}
+
 Canvas::Canvas(int width, int height, float designWidth, float designHeight)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
@@ -120,6 +136,7 @@ void Canvas::Fill(const Shape& shape, const glm::vec4& color) {
 }
 
 void Canvas::Fill(const Shape& shape, const std::function<glm::vec4(glm::vec2)>& color) {
+  if (!drawn_) return;
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       const glm::vec2 p = DesignPoint(x, y);
@@ -136,6 +153,7 @@ void Canvas::Fill(const Shape& shape, const std::function<glm::vec4(glm::vec2)>&
 }
 
 void Canvas::Paint(const std::function<glm::vec4(glm::vec2)>& colorAt) {
+  if (!drawn_) return;
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       const glm::vec4 c = colorAt(DesignPoint(x, y));
@@ -155,6 +173,12 @@ engine::ImageData Canvas::ToImage(std::string name) const {
   const auto byte = [](float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   };
+  if (!drawn_) {
+    // Clear all over: the colour kept in clear pixels, as below.
+    const std::uint8_t clear[4] = {byte(bleed_.r), byte(bleed_.g), byte(bleed_.b), 0};
+    for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = clear[i % 4];
+    return image;
+  }
   for (std::size_t i = 0; i < premultiplied_.size(); ++i) {
     const glm::vec4& c = premultiplied_[i];
     const glm::vec3 straight = c.a > 1e-6f ? glm::vec3(c) / c.a : bleed_;

@@ -41,6 +41,24 @@ Shape Grow(Shape shape, float amount);
 
 }  // namespace shapes
 
+// Where no one will ever look at the pictures (the simulator), a scope of this on the thread
+// makes every canvas begun within it skip its drawing: its picture has the size it would have
+// and is clear all over. What reads a picture's size (the interface's layout) reads the same.
+// Pictures kept for reuse are kept apart for the two kinds.
+class UndrawnPictures {
+ public:
+  UndrawnPictures();
+  ~UndrawnPictures();
+  UndrawnPictures(const UndrawnPictures&) = delete;
+  UndrawnPictures& operator=(const UndrawnPictures&) = delete;
+
+  // True within such a scope on this thread.
+  static bool active();
+
+ private:
+  bool before_;
+};
+
 class Canvas {
  public:
   // The picture is drawn in design units, designWidth x designHeight, with y running down,
@@ -70,6 +88,7 @@ class Canvas {
   glm::vec2 scale_;
   std::vector<glm::vec4> premultiplied_;
   glm::vec3 bleed_{1.0f, 1.0f, 1.0f};
+  bool drawn_ = !UndrawnPictures::active();
 };
 
 }  // namespace content::procedural

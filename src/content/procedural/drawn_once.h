@@ -6,23 +6,25 @@
 #include <mutex>
 #include <utility>
 
+#include "content/procedural/canvas.h"
 #include "platform/render/image_data.h"
 
 namespace content::procedural {
 
 // `draw` paints the picture that `key` names; each call site (each lambda type) keeps its own
-// pictures.
+// pictures, those drawn apart from those left undrawn (canvas.h).
 template <typename Key, typename Draw>
 engine::ImageData DrawnOnce(const Key& key, Draw&& draw) {
   static std::mutex guard;
-  static std::map<Key, engine::ImageData> drawn;
+  static std::map<std::pair<bool, Key>, engine::ImageData> drawn;
+  const std::pair<bool, Key> kept(UndrawnPictures::active(), key);
   {
     const std::lock_guard lock(guard);
-    if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
+    if (const auto found = drawn.find(kept); found != drawn.end()) return found->second;
   }
   engine::ImageData picture = draw();
   const std::lock_guard lock(guard);
-  return drawn.emplace(key, std::move(picture)).first->second;
+  return drawn.emplace(kept, std::move(picture)).first->second;
 }
 
 }  // namespace content::procedural
