@@ -46,7 +46,7 @@ engine::SharedImage PlayerRingSprite() {
 }  // namespace
 
 Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
-                           engine::Transform* parent) {
+                           engine::Transform* parent, engine::SharedMesh ringMesh) {
   engine::GameObject& root = scene.CreateGameObject("Cat_" + spec.id, parent);
   root.SetActive(false);
   TagWithLayer(root, CriticalHitSpot::kCatTag);
@@ -148,7 +148,8 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
   auto& cat = root.AddComponent<Bonkling>();
   if (spec.withMeshes) {
     modelRenderer.mesh = engine::OnlyDrawn(procedural::Cat(spec.look));
-    ringRenderer.mesh = engine::OnlyDrawn(procedural::BumperRing());
+    ringRenderer.mesh =
+        ringMesh ? std::move(ringMesh) : engine::OnlyDrawn(procedural::BumperRing());
     // The notice that the cat is the player's now shows its face.
     cat.catSprite = std::make_shared<const engine::ImageData>(procedural::CatPortrait(spec.look));
   }
