@@ -92,8 +92,7 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   platformCollider.convex = convex;
   if (withMeshes) {
     auto& renderer = platform.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = std::make_shared<const engine::MeshData>(
-        procedural::Platform(content.shape, content.size));
+    renderer.mesh = engine::OnlyDrawn(procedural::Platform(content.shape, content.size));
     renderer.sharedMaterial = Material("Platform " + content.id, engine::Color::White());
     renderer.castShadows = false;  // it takes the cats' shadows; its own falls on the sea
   }
@@ -131,7 +130,7 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
     bump.animName = {"Idle", "Bump"};
     if (withMeshes) {
       auto& renderer = obstacle.AddComponent<engine::MeshRenderer>();
-      renderer.mesh = std::make_shared<const engine::MeshData>(procedural::Obstacle(o.kind));
+      renderer.mesh = engine::OnlyDrawn(procedural::Obstacle(o.kind));
       renderer.sharedMaterial = Material("Obstacle", engine::Color::White());
     }
   }

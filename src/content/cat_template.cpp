@@ -46,7 +46,7 @@ engine::SharedImage PlayerRingSprite() {
 }  // namespace
 
 Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
-                           engine::Transform* parent) {
+                           engine::Transform* parent, engine::SharedMesh ringMesh) {
   engine::GameObject& root = scene.CreateGameObject("Cat_" + spec.id, parent);
   root.SetActive(false);
   TagWithLayer(root, CriticalHitSpot::kCatTag);
@@ -147,8 +147,9 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
 
   auto& cat = root.AddComponent<Bonkling>();
   if (spec.withMeshes) {
-    modelRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::Cat(spec.look));
-    ringRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::BumperRing());
+    modelRenderer.mesh = engine::OnlyDrawn(procedural::Cat(spec.look));
+    ringRenderer.mesh =
+        ringMesh ? std::move(ringMesh) : engine::OnlyDrawn(procedural::BumperRing());
     // The notice that the cat is the player's now shows its face.
     cat.catSprite = std::make_shared<const engine::ImageData>(procedural::CatPortrait(spec.look));
   }

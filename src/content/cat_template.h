@@ -8,6 +8,7 @@
 #include "cat/bonkling.h"
 #include "content/procedural/cat_mesh.h"
 #include "platform/core/scene.h"
+#include "platform/render/mesh_data.h"
 
 namespace content {
 
@@ -25,7 +26,8 @@ inline constexpr float kRingHeight = 0.35f;
 
 // Builds the template under `parent`, inactive so it never takes part in play itself; the
 // roster, the stage and the bot pool work on copies of it.
+// The ring is the same for every cat: `ringMesh`, when given, is the one mesh for all of them.
 Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
-                           engine::Transform* parent);
+                           engine::Transform* parent, engine::SharedMesh ringMesh = nullptr);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/arena_builder.h"
 #include "content/audio_builder.h"
 #include "content/collision_layers.h"
+#include "content/procedural/arena_meshes.h"
 #include "content/scene_parts.h"
 #include "core/game_manager.h"
 #include "platform/components/media_components.h"
@@ -19,10 +20,11 @@ std::vector<Bonkling*> BuildCatTemplates(engine::Scene& scene, const ContentData
                                          bool withMeshes) {
   engine::GameObject& parent = scene.CreateGameObject("CatTemplates");
   std::vector<Bonkling*> templates;
+  const engine::SharedMesh ring = withMeshes ? engine::OnlyDrawn(procedural::BumperRing()) : nullptr;
   for (const CatContent& c : data.cats) {
     CatTemplateSpec spec = c.spec;
     spec.withMeshes = withMeshes;
-    Bonkling& cat = BuildCatTemplate(scene, spec, &parent.transform());
+    Bonkling& cat = BuildCatTemplate(scene, spec, &parent.transform(), ring);
     std::string error;
     if (!ApplyCatFields(cat, c, &error)) engine::Log::Error(error);
     templates.push_back(&cat);

@@ -101,7 +101,7 @@ MenuBackdrop BuildMenuBackdrop(engine::Scene& scene, const World& world, bool wi
   backdrop.cloud = &cloud.AddComponent<engine::MeshRenderer>();
   backdrop.cloud->castShadows = false;
   backdrop.cloud->sharedMaterial = world.cloudMaterial;
-  if (withMeshes) backdrop.cloud->mesh = std::make_shared<const engine::MeshData>(procedural::Cloud(11));
+  if (withMeshes) backdrop.cloud->mesh = engine::OnlyDrawn(procedural::Cloud(11));
   backdrop.waves = world.seaRenderer;
   return backdrop;
 }

@@ -25,7 +25,7 @@ engine::SharedMaterial NewMaterial(std::string name, engine::Color color, bool u
 engine::MeshRenderer& AddMesh(engine::GameObject& o, engine::MeshData mesh,
                               engine::SharedMaterial material) {
   auto& r = o.AddComponent<engine::MeshRenderer>();
-  r.mesh = std::make_shared<const engine::MeshData>(std::move(mesh));
+  r.mesh = engine::OnlyDrawn(std::move(mesh));
   r.sharedMaterial = std::move(material);
   return r;
 }
@@ -70,8 +70,8 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   islandCollider.convex = true;
   if (withMeshes) {
     auto& islandRenderer = island.AddComponent<engine::MeshRenderer>();
-    islandRenderer.mesh = std::make_shared<const engine::MeshData>(
-        procedural::Platform(procedural::PlatformShape::kDisc, kIslandSize));
+    islandRenderer.mesh =
+        engine::OnlyDrawn(procedural::Platform(procedural::PlatformShape::kDisc, kIslandSize));
     islandRenderer.sharedMaterial = NewMaterial("Stage", engine::Color::White());
     islandRenderer.castShadows = false;  // it takes the cat's shadow; its own falls on nothing
   }
@@ -127,7 +127,7 @@ World BuildWorld(engine::Scene& scene, const MapContent& firstMap, bool withMesh
   world.seaRenderer = &seaRenderer;
   if (!withMeshes) return world;
 
-  seaRenderer.mesh = std::make_shared<const engine::MeshData>(procedural::Sea());
+  seaRenderer.mesh = engine::OnlyDrawn(procedural::Sea());
   seaRenderer.castShadows = false;
   seaRenderer.receiveShadows = false;  // far below everything that casts
   auto& scroller = sea.AddComponent<OffsetMaterialScroller>();

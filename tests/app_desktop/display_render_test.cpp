@@ -444,6 +444,33 @@ TEST_F(DisplayRender, MeshesAndImagesUploadOnceAndGoWhenNobodyHoldsThem) {
   EXPECT_EQ(renderer_->Stats().texturesOnGpu, 0u);
 }
 
+// A mesh only drawn keeps no copy of its vertices beside the GPU's once uploaded, and draws
+// on the same from the upload; any other mesh keeps its vertices for whoever reads them.
+TEST_F(DisplayRender, AMeshOnlyDrawnLetsItsVerticesGoOnceUploadedAndDrawsOnTheSame) {
+  const SharedMesh box = demo::MakeBox(glm::vec3(1.0f));
+  const SharedMesh drawn = OnlyDrawn(*box);
+  ASSERT_FALSE(drawn->positions.empty());
+  FrameDescription frame;
+  View3D view = BlackView();
+  view.meshes.push_back(Unlit(drawn, {-1, 0, 6}, {1.0f, 0.2f, 0.2f, 1.0f}));
+  view.meshes.push_back(Unlit(box, {1, 0, 6}, {0.2f, 1.0f, 0.2f, 1.0f}));
+  frame.views.push_back(view);
+  const ImageData first = Render(frame);
+  EXPECT_TRUE(drawn->positions.empty() && drawn->normals.empty() && drawn->indices.empty());
+  EXPECT_EQ(box->positions.size(), 24u) << "a mesh not marked keeps its vertices";
+  EXPECT_EQ(box->TriangleCount(), 12u);
+
+  const ImageData again = Render(frame);
+  EXPECT_EQ(renderer_->Stats().meshesOnGpu, 2u);
+  const auto red = [](glm::ivec4 p) { return p.r > 150 && p.g < 100; };
+  const Box before = Find(first, red);
+  const Box after = Find(again, red);
+  EXPECT_GT(before.count, 500) << "the marked mesh is drawn";
+  EXPECT_EQ(after.count, before.count) << "and drawn the same after its vertices went";
+  EXPECT_EQ(after.min, before.min);
+  EXPECT_EQ(after.max, before.max);
+}
+
 TEST_F(DisplayRender, MalformedMeshIsLoggedAndLeftOut) {
   auto broken = std::make_shared<MeshData>();
   broken->name = "broken";

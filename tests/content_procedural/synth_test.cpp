@@ -141,6 +141,44 @@ TEST(Mix, FinishedSamplesAreTheMixedLevelsToWithinHalfAQuantisationStep) {
   EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.7f) << "the mix is heard";
 }
 
+// A long piece is mixed a window at a time: sounds added across a window's edges land on the
+// same samples, and the windows finished with the whole piece's loudest give the whole clip.
+TEST(Mix, AMixMadeWindowByWindowFinishesToTheSameSamplesAsTheWholeMix) {
+  constexpr std::size_t kLength = 1000;
+  const auto addSounds = [](Mix& mix) {
+    for (std::size_t start : {0u, 90u, 250u, 480u, 700u, 995u}) {
+      std::vector<float> sound(180);
+      for (std::size_t i = 0; i < sound.size(); ++i)
+        sound[i] = std::sin(0.05f * static_cast<float>(i + start));
+      if (mix.Reaches(start, sound.size())) mix.Add(sound, start, 0.5f + 0.001f * start);
+    }
+  };
+  Mix whole(kLength);
+  addSounds(whole);
+  const engine::AudioClip expected = whole.Finish("whole", 0.8f, 0.001);
+
+  float loudest = 0.0f;
+  for (std::size_t begin = 0; begin < kLength; begin += 256) {
+    Mix window(kLength, begin, begin + 256);
+    addSounds(window);
+    loudest = std::max(loudest, window.Loudest());
+  }
+  EXPECT_EQ(loudest, whole.Loudest());
+  engine::Pcm pcm(kLength);
+  for (std::size_t begin = 0; begin < kLength; begin += 256) {
+    Mix window(kLength, begin, begin + 256);
+    EXPECT_EQ(window.Size(), kLength);
+    addSounds(window);
+    window.FinishInto(pcm, loudest, 0.8f, 0.001);
+  }
+  EXPECT_EQ(pcm, expected.samples());
+
+  const Mix window(kLength, 256, 512);
+  EXPECT_TRUE(window.Reaches(200, 57));
+  EXPECT_FALSE(window.Reaches(200, 56)) << "ends just before the window";
+  EXPECT_FALSE(window.Reaches(512, 10)) << "starts just after it";
+}
+
 TEST(Mix, SilenceStaysSilentAndBrokenSamplesAreDropped) {
   Mix silent(0.1);
   const engine::AudioClip silence = silent.Finish("silence", 0.8f);

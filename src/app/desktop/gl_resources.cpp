@@ -250,6 +250,16 @@ const GpuMesh& MeshCache::Get(const SharedMesh& mesh) {
   Entry& entry = entries_[mesh.get()];
   entry.owner = mesh;
   entry.gpu = Upload(*mesh);
+  if (mesh->onlyDrawn && entry.gpu.valid) {
+    // Only drawing reads it and the GPU holds it now. OnlyDrawn made it as a mesh that may
+    // be changed, so emptying it here is sound.
+    MeshData& uploaded = const_cast<MeshData&>(*mesh);
+    uploaded.positions = {};
+    uploaded.normals = {};
+    uploaded.uvs = {};
+    uploaded.colors = {};
+    uploaded.indices = {};
+  }
   return entry.gpu;
 }
 

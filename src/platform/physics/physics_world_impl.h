@@ -505,7 +505,16 @@ struct PhysicsWorld::Impl {
   };
   glm::vec3 gravity = kDefaultGravity;
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's own pools would hold 4096 contact manifolds and 4096 pair algorithms, 4 MB a
+  // world, every page written as they are made; a match of cats uses a few hundred at most,
+  // and past its pool Bullet takes what more it needs from the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

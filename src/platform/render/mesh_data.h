@@ -21,9 +21,20 @@ struct MeshData {
   std::vector<glm::vec4> colors;   // empty or same length as positions (multiplied with the material colour)
   std::vector<std::uint32_t> indices;  // triangles
 
+  // Nothing but drawing reads this mesh (no collider, path or count does): a renderer that has
+  // uploaded it lets the vertices and indices here go, since it holds its own copy. Set by
+  // OnlyDrawn, which also makes the mesh as something that may be changed.
+  bool onlyDrawn = false;
+
   std::size_t TriangleCount() const { return indices.size() / 3; }
 };
 
 using SharedMesh = std::shared_ptr<const MeshData>;
+
+// A mesh for drawing alone (see onlyDrawn).
+inline SharedMesh OnlyDrawn(MeshData mesh) {
+  mesh.onlyDrawn = true;
+  return std::make_shared<MeshData>(std::move(mesh));
+}
 
 }  // namespace engine
