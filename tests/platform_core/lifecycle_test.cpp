@@ -158,5 +158,43 @@ TEST_F(Lifecycle, ObjectsKeptAcrossSceneLoadsSurvive) {
   EXPECT_EQ(scene.activeSceneName(), "Main");
 }
 
+// Systems hear which objects were switched on or off and which moved to another parent: the
+// physics bridge looks at every collider again only then.
+struct ArrangementListener : PhysicsSystem {
+  void Step(Scene&) override {}
+  void DispatchCallbacks(Scene&) override {}
+  void OnActivityChanged(GameObject& o) override {
+    heard.push_back((o.activeInHierarchy() ? "on " : "off ") + o.name);
+  }
+  void OnParentChanged(GameObject& o) override { heard.push_back("moved " + o.name); }
+  std::vector<std::string> heard;
+};
+
+TEST(SceneSystems, HearEachObjectWhoseActivityChangedAndEachMove) {
+  HeadlessRunner runner;
+  Scene& scene = runner.scene();
+  auto listener = std::make_unique<ArrangementListener>();
+  ArrangementListener& heard = *listener;
+  scene.SetPhysics(std::move(listener));
+  GameObject& cat = scene.CreateGameObject("cat");
+  GameObject& ring = scene.CreateGameObject("ring", &cat.transform());
+  GameObject& spark = scene.CreateGameObject("spark", &cat.transform());
+  spark.SetActive(false);
+  GameObject& pocket = scene.CreateGameObject("pocket");
+  heard.heard.clear();
+
+  cat.SetActive(false);
+  EXPECT_THAT(heard.heard, ::testing::ElementsAre("off cat", "off ring"))
+      << "the spark was off already";
+  heard.heard.clear();
+  cat.SetActive(true);
+  ring.SetActive(true);  // already on: nothing changes
+  EXPECT_THAT(heard.heard, ::testing::ElementsAre("on cat", "on ring"));
+  heard.heard.clear();
+  ring.transform().SetParent(&pocket.transform());
+  pocket.SetActive(false);
+  EXPECT_THAT(heard.heard, ::testing::ElementsAre("moved ring", "off pocket", "off ring"));
+}
+
 }  // namespace
 }  // namespace engine

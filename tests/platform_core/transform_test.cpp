@@ -63,9 +63,9 @@ TEST(TransformTree, LookAtFacesTheTarget) {
   EXPECT_GT(cam.transform().up().y, 0.f);
 }
 
-// Every way of writing a transform counts, so what was worked out from one is looked at again
-// (the physics bridge relies on it); reading counts nothing.
-TEST(TransformTree, EveryWriteCountsAndReadsDoNot) {
+// Every way of writing a transform stamps it, so what was worked out from one is looked at
+// again (the physics bridge relies on it); reading stamps nothing.
+TEST(TransformTree, EveryWriteTakesANewStampAndReadsDoNot) {
   HeadlessRunner runner;
   Scene& scene = runner.scene();
   GameObject& stage = scene.CreateGameObject("stage");
@@ -86,30 +86,32 @@ TEST(TransformTree, EveryWriteCountsAndReadsDoNot) {
       {"the same value again", [&] { t.SetLocalPosition(t.localPosition()); }},
   };
   for (const auto& [name, write] : writes) {
-    const std::uint64_t before = t.changeCount();
+    const std::uint64_t before = scene.changeStamp();
     write();
-    EXPECT_GT(t.changeCount(), before) << name;
+    EXPECT_GT(t.lastChange(), before) << name;
+    EXPECT_EQ(t.lastChange(), scene.changeStamp()) << name;
   }
-  const std::uint64_t count = t.changeCount();
+  const std::uint64_t stamp = scene.changeStamp();
   (void)t.position(), (void)t.rotation(), (void)t.lossyScale(), (void)t.localToWorldMatrix();
   (void)t.TransformPoint({1.f, 1.f, 1.f}), (void)t.InverseTransformPoint({1.f, 1.f, 1.f});
-  EXPECT_EQ(t.changeCount(), count);
+  EXPECT_EQ(scene.changeStamp(), stamp);
+  EXPECT_EQ(stage.transform().lastChange(), 0u) << "a parent is not written by its child";
 }
 
-TEST(TransformTree, ChangeCountUpToSumsTheChainBelowTheGivenParent) {
+TEST(TransformTree, LatestChangeUpToLooksOnlyAtTheChainBelowTheGivenParent) {
   HeadlessRunner runner;
   Scene& scene = runner.scene();
   Transform& root = scene.CreateGameObject("root").transform();
   Transform& middle = scene.CreateGameObject("middle", &root).transform();
   Transform& leaf = scene.CreateGameObject("leaf", &middle).transform();
-  const std::uint64_t belowRoot = leaf.ChangeCountUpTo(&root);
-  const std::uint64_t whole = leaf.ChangeCountUpTo();
+  leaf.SetLocalPosition({0.f, 1.f, 0.f});
+  const std::uint64_t seen = scene.changeStamp();
   root.SetLocalPosition({1.f, 0.f, 0.f});
-  EXPECT_EQ(leaf.ChangeCountUpTo(&root), belowRoot) << "the root is above the chain";
-  EXPECT_GT(leaf.ChangeCountUpTo(), whole) << "but in the whole chain";
+  EXPECT_LE(leaf.LatestChangeUpTo(&root), seen) << "the root is above the chain";
+  EXPECT_GT(leaf.LatestChangeUpTo(), seen) << "but in the whole chain";
   middle.SetLocalScale(Vector3(2.f));
-  EXPECT_GT(leaf.ChangeCountUpTo(&root), belowRoot);
-  EXPECT_EQ(leaf.ChangeCountUpTo(&leaf), 0u) << "nothing below itself";
+  EXPECT_GT(leaf.LatestChangeUpTo(&root), seen);
+  EXPECT_EQ(leaf.LatestChangeUpTo(&leaf), 0u) << "nothing below itself";
 }
 
 }  // namespace

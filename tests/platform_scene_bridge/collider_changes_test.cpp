@@ -335,6 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Deactivated", ShellBox, [](ColliderChangeTest& f, Collider&) { f.shell->SetActive(false); },
                    [](const WorldView&, const WorldView& a) { EXPECT_FALSE(a.enabled); },
                    1, false},
+        ChangeCase{"ParentSwitchedOff", ShellBox,
+                   [](ColliderChangeTest& f, Collider&) { f.middle->SetActive(false); },
+                   [](const WorldView&, const WorldView& a) { EXPECT_FALSE(a.enabled); },
+                   1, false},
         ChangeCase{"Reactivated",
                    [](ColliderChangeTest& f) -> Collider& {
                      f.shell->SetActive(false);

@@ -28,7 +28,7 @@ void GameObject::SetActive(bool value) {
   scene_->OnActiveChanged(*this);
 }
 
-void GameObject::OnParentChanged() { scene_->OnActiveChanged(*this); }
+void GameObject::OnParentChanged() { scene_->OnParentChanged(*this); }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;

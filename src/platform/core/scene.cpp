@@ -148,6 +148,11 @@ void Scene::OnComponentAttached(Component& component) {
 
 // ---- activation -----------------------------------------------------------------------------
 
+void Scene::OnParentChanged(GameObject& object) {
+  ForEachSystem([&](SceneSystem& s) { s.OnParentChanged(object); });
+  OnActiveChanged(object);
+}
+
 void Scene::OnActiveChanged(GameObject& root) {
   HierarchyChanged();
   // First settle the new state of the whole subtree, then run the hooks in pre-order, so a
@@ -162,6 +167,7 @@ void Scene::OnActiveChanged(GameObject& root) {
     if (now == o->activeInHierarchy_ && o != &root) continue;
     const bool was = o->activeInHierarchy_;
     o->activeInHierarchy_ = now;
+    if (now != was) ForEachSystem([&](SceneSystem& s) { s.OnActivityChanged(*o); });
     if (now != was || o == &root) changed.push_back(o);
     auto& kids = o->transform_->children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());

@@ -55,6 +55,9 @@ class Scene {
   // the same value in two scenes. What is worked out from the shape of the hierarchy (the
   // interface's canvases) keeps while it stays the same.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Counts the writes to this scene's transforms: each takes the next value
+  // (Transform::lastChange), so a transform stamped later than a moment was written after it.
+  std::uint64_t changeStamp() const { return changeStamp_; }
   // An object by path of names from the root ("/GameManager", "/Canvas/StartButton").
   GameObject* FindPath(std::string_view path) const;
   template <class T>
@@ -107,11 +110,14 @@ class Scene {
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend class Transform;
+  std::uint64_t NextChangeStamp() { return ++changeStamp_; }
 
   static std::size_t IndexOf(const Component& component);
   void HierarchyChanged();
   void OnComponentAttached(Component& component);
   void OnActiveChanged(GameObject& object);
+  void OnParentChanged(GameObject& object);
   void ActivateBehaviour(Behaviour& b);
   void DeactivateBehaviour(Behaviour& b);
   void OnBehaviourEnabledChanged(Behaviour& b);
@@ -142,6 +148,7 @@ class Scene {
   std::unique_ptr<InterfaceSystem> interface_;
   double fixedAccumulator_ = 0.0;
   std::uint64_t hierarchyVersion_ = 0;
+  std::uint64_t changeStamp_ = 0;
   Application::PauseListenerToken pauseListener_;
 };
 

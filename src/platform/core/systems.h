@@ -8,6 +8,7 @@ namespace engine {
 
 class Scene;
 class Component;
+class GameObject;
 
 class SceneSystem {
  public:
@@ -15,6 +16,11 @@ class SceneSystem {
   // A component of interest was attached to / is about to leave the scene.
   virtual void OnComponentAttached(Component&) {}
   virtual void OnComponentDetached(Component&) {}
+  // An object was switched on or off in the hierarchy (by its own switch or a parent's); each
+  // object that changed hears it, before any OnEnable or OnDisable runs.
+  virtual void OnActivityChanged(GameObject&) {}
+  // An object moved to another parent, taking everything below it along.
+  virtual void OnParentChanged(GameObject&) {}
 };
 
 class PhysicsSystem : public SceneSystem {

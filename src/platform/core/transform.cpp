@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Quaternion worldRot = rotation();
   const Vector3 worldScale = lossyScale();
   DetachFromParent();
-  ++changes_;  // what hangs below a new parent sits somewhere else even if its locals stay
+  Stamp();  // what hangs below a new parent sits somewhere else even if its locals stay
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
@@ -110,10 +111,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
                  s.z != 0.f ? unrotated.z / s.z : 0.f);
 }
 
-std::uint64_t Transform::ChangeCountUpTo(const Transform* above) const {
-  std::uint64_t sum = 0;
-  for (const Transform* t = this; t && t != above; t = t->parent_) sum += t->changes_;
-  return sum;
+void Transform::Stamp() {
+  lastChange_ = gameObject().scene().NextChangeStamp();
+}
+
+std::uint64_t Transform::LatestChangeUpTo(const Transform* above) const {
+  std::uint64_t latest = 0;
+  for (const Transform* t = this; t && t != above; t = t->parent_)
+    latest = std::max(latest, t->lastChange_);
+  return latest;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {

@@ -2,9 +2,9 @@
 // Position, rotation and scale in a parent/child tree. World values are computed from the
 // chain of parents on demand: hierarchies here are shallow and this keeps writes cheap.
 //
-// Every write is counted (changeCount), so a system that works something out from a
-// transform (the physics bridge: where a collider sits in its body, whether the game moved a
-// body) can tell it is still good without computing it again.
+// Every write takes a stamp from its scene (lastChange), so a system that works something out
+// from transforms (the physics bridge: where a collider sits in its body, whether the game
+// moved a body) can tell it is still good without computing it again.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -41,14 +41,15 @@ class Transform final : public Component {
   Vector3 localEulerAngles() const { return EulerAngles(local_.rotation); }
   void SetLocalEulerAngles(Vector3 degrees) { Changing().rotation = Euler(degrees); }
 
-  // How many writes this transform's local position, rotation, scale or parent have had
-  // (a write of the same value counts too). It never goes down.
-  std::uint64_t changeCount() const { return changes_; }
-  // The change counts of this transform and its parents up to, not including, `above` (up to
-  // the root when null), summed. While the chain of parents stays the same, the sum stays the
-  // same exactly when none of those transforms was written, so whatever was worked out from
-  // their values alone still holds.
-  std::uint64_t ChangeCountUpTo(const Transform* above = nullptr) const;
+  // The scene's change stamp (Scene::changeStamp) taken by the last write of this transform's
+  // local position, rotation, scale or parent (a write of the same value counts too); 0 if
+  // never written.
+  std::uint64_t lastChange() const { return lastChange_; }
+  // The latest stamp of this transform and its parents up to, not including, `above` (up to
+  // the root when null). When it is no later than the scene's stamp at some moment, none of
+  // them was written or moved to another parent since: the chain is the same, and whatever
+  // was worked out from their values then still holds.
+  std::uint64_t LatestChangeUpTo(const Transform* above = nullptr) const;
 
   Vector3 position() const;
   Quaternion rotation() const;
@@ -79,16 +80,17 @@ class Transform final : public Component {
     Quaternion rotation{1.f, 0.f, 0.f, 0.f};
     Vector3 scale{1.f};
   };
-  // The one way to write the local values: it counts the write.
+  // The one way to write the local values: it stamps the write.
   LocalPose& Changing() {
-    ++changes_;
+    Stamp();
     return local_;
   }
+  void Stamp();
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   LocalPose local_;
-  std::uint64_t changes_ = 0;
+  std::uint64_t lastChange_ = 0;
 };
 
 }  // namespace engine

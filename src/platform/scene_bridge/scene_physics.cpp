@@ -71,6 +71,7 @@ void ScenePhysics::Impl::RegisterBody(Rigidbody& rigidbody) {
   body->rigidbody = &rigidbody;
   rigidOwners.insert(at, {object, body.get()});
   bodies.push_back(std::move(body));
+  rearranged = true;
 }
 
 void ScenePhysics::Impl::RegisterCollider(Collider& collider) {
@@ -82,6 +83,7 @@ void ScenePhysics::Impl::RegisterCollider(Collider& collider) {
   colliders.push_back(std::move(entry));
   // Joining a body now (not at the next step) keeps static bodies in creation order.
   Assign(*colliders.back());
+  rearranged = true;
 }
 
 void ScenePhysics::Impl::Unregister(Component& component) {
@@ -134,6 +136,7 @@ BodyEntry& ScenePhysics::Impl::OwnerEntryFor(ColliderEntry& entry) {
 void ScenePhysics::Impl::Assign(ColliderEntry& entry) {
   BodyEntry& target = OwnerEntryFor(entry);
   if (entry.body == &target) return;
+  entry.placeKnown = false;  // seen from another body now
   if (entry.body) {
     std::erase(entry.body->members, &entry);
     entry.body->rebuild = true;
@@ -168,10 +171,9 @@ bool ScenePhysics::Impl::Wanted(const BodyEntry& body) const {
 }
 
 void ScenePhysics::Impl::UpdateStructure() {
-  // Between changes to the scene's shape, only a collider's own fields and the transforms
-  // between it and its body can change what it is in the world; both are cheap to check.
-  const bool reshaped =
-      purgeDue || lookAtEveryCollider || scene.hierarchyVersion() != seenHierarchy;
+  // Between changes to the scene's shape, no collider changes body and none comes on or goes
+  // off: the colliders looked at last time are the ones to look at again.
+  const bool reshaped = purgeDue || lookAtEveryCollider || rearranged;
   rebuildDue = false;
   if (reshaped) {
     if (purgeDue) Purge();
@@ -183,16 +185,16 @@ void ScenePhysics::Impl::UpdateStructure() {
           !entry->collider->gameObject().activeInHierarchy())
         continue;
       Assign(*entry);
-      LookAgain(*entry, /*trustCounts=*/false);
+      LookAgain(*entry);
       looked.push_back(entry.get());
     }
-    seenHierarchy = scene.hierarchyVersion();
     lookAtEveryCollider = false;
+    rearranged = false;
   } else {
     for (ColliderEntry* entry : looked) {
       // The same test as above: a body that left the world may leave colliders to pass over.
       if (!entry->body->handle && !entry->collider->gameObject().activeInHierarchy()) continue;
-      LookAgain(*entry, /*trustCounts=*/true);
+      LookAgain(*entry);
     }
   }
   if (reshaped || rebuildDue) {
@@ -221,16 +223,20 @@ void ScenePhysics::Impl::UpdateStructure() {
   }
 }
 
-void ScenePhysics::Impl::LookAgain(ColliderEntry& entry, bool trustCounts) {
+// Only a collider's own fields and the transforms between it and its body shape what it is in
+// the world; both are cheap to check, describing is not.
+void ScenePhysics::Impl::LookAgain(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const Transform& frame = entry.body->owner->transform();
   const scene_bridge::ColliderFields fields = scene_bridge::ReadFields(collider, entry.type);
-  const std::uint64_t placeChanges = collider.transform().ChangeCountUpTo(&frame);
-  if (trustCounts && fields == entry.fields && placeChanges == entry.placeChanges) return;
+  if (entry.placeKnown && fields == entry.fields &&
+      collider.transform().LatestChangeUpTo(&frame) <= entry.describedAt)
+    return;
   scene_bridge::ColliderGeometry geometry =
       scene_bridge::DescribeCollider(collider, fields, frame);
   entry.fields = fields;
-  entry.placeChanges = placeChanges;
+  entry.describedAt = scene.changeStamp();
+  entry.placeKnown = true;
   if (geometry != entry.geometry) {
     entry.geometry = std::move(geometry);
     entry.body->rebuild = true;
@@ -251,7 +257,7 @@ void ScenePhysics::Impl::CreateInWorld(BodyEntry& body) {
   body.position = desc.position = transform.position();
   body.rotation = desc.rotation = transform.rotation();
   body.scale = transform.lossyScale();
-  body.poseChanges = transform.ChangeCountUpTo();
+  body.poseSeenAt = scene.changeStamp();
   desc.scale = WorldScale(body.scale);
   if (Rigidbody* rb = body.rigidbody) {
     desc.kind = rb->isKinematic ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
@@ -299,11 +305,10 @@ void ScenePhysics::Impl::RemoveFromWorld(BodyEntry& body) {
 
 // ---- state in and out -----------------------------------------------------------------------
 
-void ScenePhysics::Impl::PushState(BodyEntry& body, bool trustCounts) {
+void ScenePhysics::Impl::PushState(BodyEntry& body) {
   const physics::BodyHandle h = body.handle;
   const Transform& transform = body.owner->transform();
-  const std::uint64_t poseChanges = transform.ChangeCountUpTo();
-  if (!trustCounts || poseChanges != body.poseChanges) {
+  if (transform.LatestChangeUpTo() > body.poseSeenAt) {
     const Vector3 position = transform.position();
     const Quaternion rotation = transform.rotation();
     if (position != body.position || rotation != body.rotation) {
@@ -316,7 +321,7 @@ void ScenePhysics::Impl::PushState(BodyEntry& body, bool trustCounts) {
       world.SetScale(h, WorldScale(scale));
       body.scale = scale;
     }
-    body.poseChanges = poseChanges;
+    body.poseSeenAt = scene.changeStamp();
   }
   Rigidbody* rb = body.rigidbody;
   if (!rb) return;
@@ -366,7 +371,7 @@ void ScenePhysics::Impl::PullState(BodyEntry& body) {
   // Read back: under a parent the transform rounds, and what counts is what it now says.
   body.position = transform.position();
   body.rotation = transform.rotation();
-  body.poseChanges = transform.ChangeCountUpTo();
+  body.poseSeenAt = scene.changeStamp();
   body.velocity = rb->velocity = world.LinearVelocity(body.handle);
   body.angularVelocity = rb->angularVelocity = world.AngularVelocity(body.handle);
 }
@@ -389,14 +394,26 @@ void ScenePhysics::OnComponentDetached(Component& component) {
   impl_->Unregister(component);
 }
 
+void ScenePhysics::OnActivityChanged(GameObject& object) {
+  // Hit effects and the like come and go all match long; only objects with bodies or
+  // colliders change what is in the world.
+  for (const auto& component : object.components()) {
+    if (ComponentCast<Rigidbody>(component.get()) || ComponentCast<Collider>(component.get())) {
+      impl_->rearranged = true;
+      return;
+    }
+  }
+}
+
+void ScenePhysics::OnParentChanged(GameObject&) {
+  impl_->rearranged = true;  // colliders below may belong to another body now
+}
+
 void ScenePhysics::Step(Scene&) {
   Impl& impl = *impl_;
-  // Counts are only compared along chains of parents known to be the same as last step's.
-  const bool trustCounts = impl.scene.hierarchyVersion() == impl.seenHierarchy &&
-                           !impl.purgeDue && !impl.lookAtEveryCollider;
   impl.UpdateStructure();
   for (const auto& body : impl.bodies)
-    if (body->handle) impl.PushState(*body, trustCounts);
+    if (body->handle) impl.PushState(*body);
   impl.world.Step();
   for (const auto& body : impl.bodies)
     if (body->handle) impl.PullState(*body);

@@ -14,10 +14,11 @@
 // Then every live body takes over its components' state (what changed since this system last
 // wrote it is a game write: a moved transform is a teleport, a changed velocity is kept, a
 // pending force acts for this one step), the world steps once, and poses and velocities are
-// written back. While the scene keeps its shape (no object, parent, activity or component
-// comes or goes: Scene::hierarchyVersion), a step only looks again at colliders whose own
-// fields differ or below a transform written since (Transform::changeCount), and at poses
-// whose transforms were written: what it finds is what looking at everything would find. A body exists while its object is active in the hierarchy; deactivating
+// written back. While no object with a body or collider is switched on or off, nothing moves
+// to another parent and no body or collider comes or goes, a step only looks again at
+// colliders whose own fields differ or below a transform written since
+// (Transform::lastChange), and at poses whose transforms were written: what it finds is what
+// looking at everything would find. A body exists while its object is active in the hierarchy; deactivating
 // removes it, reactivating re-creates it from the components and the transform. A collider
 // takes part while it is enabled and its own object is active. Changing a collider's shape,
 // trigger flag, layer (its object's), or place in its body (or adding a collider to a live body, or removing one)
@@ -58,6 +59,8 @@ class ScenePhysics final : public PhysicsSystem,
 
   void OnComponentAttached(Component& component) override;
   void OnComponentDetached(Component& component) override;
+  void OnActivityChanged(GameObject& object) override;
+  void OnParentChanged(GameObject& object) override;
   void Step(Scene& scene) override;
   void DispatchCallbacks(Scene& scene) override;
 

@@ -21,10 +21,13 @@ struct ColliderEntry {
   BodyEntry* body = nullptr;  // the body it belongs to, as of the last step
   ColliderGeometry geometry;  // as the world was (or will be) given it
   bool sentEnabled = false;   // as the world was last told
-  // What `geometry` was worked out from: the collider's fields and the change counts of the
-  // transforms between it and its body. While both stay the same it needs no new look.
+  // What `geometry` was worked out from: the collider's fields, read when the scene's change
+  // stamp stood at `describedAt`, in the body it still belongs to (`placeKnown`). While the
+  // fields stay the same and no transform between it and its body was written since, it
+  // needs no new look.
   ColliderFields fields;
-  std::uint64_t placeChanges = 0;
+  std::uint64_t describedAt = 0;
+  bool placeKnown = false;
 };
 
 struct BodyEntry {
@@ -44,9 +47,9 @@ struct BodyEntry {
   Vector3 scale{1.f};
   Vector3 velocity{0.f};
   Vector3 angularVelocity{0.f};
-  // The change counts of the owner's transform and its parents when this system last read
-  // or wrote the pose above: while they stay the same the game has not moved the body.
-  std::uint64_t poseChanges = 0;
+  // The scene's change stamp when this system last read or wrote the pose above: while the
+  // owner's transform and its parents have no later stamp, the game has not moved the body.
+  std::uint64_t poseSeenAt = 0;
   float mass = 1.f;
   bool useGravity = true;
   bool isKinematic = false;
@@ -71,14 +74,14 @@ struct ScenePhysics::Impl {
 
   // --- the step (scene_physics.cpp) ---
   void UpdateStructure();
-  void LookAgain(scene_bridge::ColliderEntry& entry, bool trustCounts);
+  void LookAgain(scene_bridge::ColliderEntry& entry);
   void Purge();
   scene_bridge::BodyEntry& OwnerEntryFor(scene_bridge::ColliderEntry& entry);
   void Assign(scene_bridge::ColliderEntry& entry);
   bool Wanted(const scene_bridge::BodyEntry& body) const;
   void CreateInWorld(scene_bridge::BodyEntry& body);
   void RemoveFromWorld(scene_bridge::BodyEntry& body);
-  void PushState(scene_bridge::BodyEntry& body, bool trustCounts);
+  void PushState(scene_bridge::BodyEntry& body);
   void PullState(scene_bridge::BodyEntry& body);
 
   // --- callbacks and queries (physics_callbacks.cpp) ---
@@ -94,11 +97,13 @@ struct ScenePhysics::Impl {
   int nextColliderId = 1;
   bool purgeDue = false;
 
-  // The scene's shape (objects, parents, activity, components) as of the last step that
-  // looked at every collider; 0 before the first. While it holds, which body a collider
-  // belongs to, which bodies are wanted and which colliders are switched off stay as they
-  // were, and only `looked` (the colliders that step did not pass over) need a look.
-  std::uint64_t seenHierarchy = 0;
+  // Since the last step that looked at every collider, a body or collider joined the scene,
+  // an object holding one was switched on or off, or an object moved to another parent (one
+  // leaving sets purgeDue). Until then, which body a collider belongs to, which bodies are
+  // wanted and which colliders are switched off stay as they were, and only `looked` (the
+  // colliders that step did not pass over) need a look. Objects and other components coming
+  // and going change none of that.
+  bool rearranged = true;
   // A body came into the world since: colliders passed over for being off in a body that was
   // not there count again, so the next step looks at every collider.
   bool lookAtEveryCollider = true;
