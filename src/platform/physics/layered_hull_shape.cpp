@@ -26,6 +26,11 @@ constexpr std::size_t kMostLoosePoints = 8;
 // unit |x| + |z| (1 / sqrt(2), rounded down).
 constexpr double kLeastAlongUnitDirection = 0.7071;
 
+// The rounding bound of a layer's dot products along a direction, as in Bullet's scan.
+double Rounding(double reachX, double reachZ, double height, double ax, double ay, double az) {
+  return kDotRounding * (reachX * ax + std::fabs(height) * ay + reachZ * az) + kUnderflowRounding;
+}
+
 // Grows with the direction's angle about the origin, in [0, 4); cheaper than atan2.
 double PseudoAngle(double x, double z) {
   const double r = z / (std::fabs(x) + std::fabs(z));
@@ -94,6 +99,7 @@ bool LayeredHullShape::PrepareLayer(Layer& layer, const std::vector<int>& indice
     layer.reachX = std::max(layer.reachX, std::fabs(x(i)));
     layer.reachZ = std::max(layer.reachZ, std::fabs(z(i)));
   }
+  layer.reach = std::max(layer.reachX, layer.reachZ);
 
   // The outline's corners, anticlockwise in (x, z), by Andrew's monotone chain; points in a
   // straight run between two corners are not corners.
@@ -116,6 +122,7 @@ bool LayeredHullShape::PrepareLayer(Layer& layer, const std::vector<int>& indice
     hull.pop_back();  // each chain's last point starts the other
   }
   const auto corners = static_cast<int>(hull.size());
+  if (corners > Slice::kCorner) return false;
   if (corners < 3) {
     if (indices.size() > kMostLoosePoints) return false;
     layer.loose = indices;
@@ -214,12 +221,13 @@ void LayeredHullShape::PrepareSlices(Layer& layer) {
     const double leadFirst = farthest(4.0 * static_cast<double>(slice) / slices, first, overFirst);
     const double leadLast = farthest(4.0 * static_cast<double>(slice + 1) / slices, last, overLast);
     const bool certain = first == last && leadFirst > margin && leadLast > margin;
-    // Rounded down to a float, so that it never claims more lead than there is.
-    const double lead = certain ? std::max(0.0, std::min(overFirst, overLast) - margin) : -1.0;
-    float stored = static_cast<float>(lead);
-    if (static_cast<double>(stored) > lead) stored = std::nextafter(stored, -1.0f);
-    layer.slices[slice] = {stored, static_cast<std::uint16_t>(first),
-                           static_cast<std::uint16_t>(layer.ring[layer.corners[first].place].index)};
+    // Twice the rounding bound's share of |x| + |z|, and a little: see SearchLayer.
+    const bool alone =
+        certain && std::min(overFirst, overLast) - margin > 8.01 * kDotRounding * layer.reach;
+    layer.slices[slice] = {
+        static_cast<std::uint16_t>(first | (certain ? Slice::kCertain : 0) |
+                                   (alone ? Slice::kAlone : 0)),
+        static_cast<std::uint16_t>(layer.ring[layer.corners[first].place].index)};
   }
 }
 
@@ -231,12 +239,12 @@ const LayeredHullShape::Slice& LayeredHullShape::SliceOf(const Layer& layer, dou
 }
 
 int LayeredHullShape::FacingCorner(const Layer& layer, const Slice& slice, double dx, double dz) {
-  if (slice.lead >= 0.0f) return slice.corner;
+  if ((slice.cornerAndFlags & Slice::kCertain) != 0) return slice.corner();
   // Near the turn from one corner to the next: the corners of a convex outline rise towards
   // the farthest one from either side.
   const auto corners = static_cast<int>(layer.corners.size());
   const auto along = [&](int k) { return layer.corners[k].x * dx + layer.corners[k].z * dz; };
-  int corner = slice.corner;
+  int corner = slice.corner();
   double best = along(corner);
   for (int step = 0; step < corners; ++step) {
     const int next = corner + 1 == corners ? 0 : corner + 1;
@@ -291,23 +299,20 @@ int LayeredHullShape::FarthestPoint(const btVector3& s, btScalar& dot) const {
   // the layer that holds the answer usually comes first and the rest are passed over.
   for (int n = 0; n < layers; ++n) {
     const Layer& layer = layers_[static_cast<std::size_t>(sy >= 0.0f ? n : layers - 1 - n)];
-    const double rounding =
-        kDotRounding * (layer.reachX * ax + std::fabs(layer.height) * ay + layer.reachZ * az) +
-        kUnderflowRounding;
     // No point of the layer comes within its rounding of the pick: passed over. Twice the
     // rounding leaves room for the double sums here.
-    if (pick.index >= 0 && layer.height * static_cast<double>(sy) + layer.reachX * ax +
-                                   layer.reachZ * az + 2.0 * rounding <
-                               static_cast<double>(pick.dot))
+    if (pick.index >= 0 &&
+        layer.height * static_cast<double>(sy) + layer.reachX * ax + layer.reachZ * az +
+                2.0 * Rounding(layer.reachX, layer.reachZ, layer.height, ax, ay, az) <
+            static_cast<double>(pick.dot))
       continue;
-    SearchLayer(layer, s, rounding, pick);
+    SearchLayer(layer, s, pick);
   }
   dot = pick.dot;
   return pick.index;
 }
 
-void LayeredHullShape::SearchLayer(const Layer& layer, const btVector3& s, double rounding,
-                                   Pick& pick) const {
+void LayeredHullShape::SearchLayer(const Layer& layer, const btVector3& s, Pick& pick) const {
   const btVector3* points = getUnscaledPoints();
   if (!layer.loose.empty()) {
     for (const int i : layer.loose) pick.Consider(i, points[i].dot(s));
@@ -315,16 +320,19 @@ void LayeredHullShape::SearchLayer(const Layer& layer, const btVector3& s, doubl
   }
   const double dx = s.x(), dz = s.z();
   const double ax = std::fabs(dx), az = std::fabs(dz);
-  // Two rounded dot products can only tie or change places where their exact values lie within
-  // twice the rounding; twice again leaves room for the double sums here. Points off the
-  // outline's edges can rise above their neighbours by as much as they lie off.
-  const double reach = 4.0 * rounding;
+  const double ay = std::fabs(static_cast<double>(s.y()));
   const Slice& slice = SliceOf(layer, dx, dz);
-  if (static_cast<double>(slice.lead) * (ax + az) > reach) {
-    // Most directions: the slice's corner leads every other point by more than rounding.
+  // Most directions: the slice's corner leads every other point by more than twice the
+  // rounding's share of |x| + |z|, which covers all the rounding where |x| + |z| outweighs y.
+  if ((slice.cornerAndFlags & Slice::kAlone) != 0 &&
+      layer.reach * (ax + az) > std::fabs(layer.height) * ay + kUnderflowRounding / kDotRounding) {
     pick.Consider(slice.point, points[slice.point].dot(s));
     return;
   }
+  // Two rounded dot products can only tie or change places where their exact values lie within
+  // twice the rounding; twice again leaves room for the double sums here. Points off the
+  // outline's edges can rise above their neighbours by as much as they lie off.
+  const double reach = 4.0 * Rounding(layer.reachX, layer.reachZ, layer.height, ax, ay, az);
   const double walk = reach + 2.0 * layer.offOutline * (ax + az);
   const auto places = static_cast<int>(layer.ring.size());
   const Corner& facing = layer.corners[FacingCorner(layer, slice, dx, dz)];

@@ -22,8 +22,8 @@ namespace engine::physics::detail {
 class LayeredHullShape final : public btConvexHullShape {
  public:
   // The hull of the points, or null where this shape cannot stand for it: no layer that spans
-  // an area, too many layers, coordinates too large to bound the rounding, or more than 65535
-  // points.
+  // an area, too many layers, coordinates too large to bound the rounding, more than 65535
+  // points or more than 16383 corners to a layer.
   static std::unique_ptr<LayeredHullShape> Make(const std::vector<btVector3>& points);
 
   btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override;
@@ -50,18 +50,21 @@ class LayeredHullShape final : public btConvexHullShape {
   // The corner farthest along the directions of one slice of angles, or where that is not
   // certain for the whole slice, one near it. Small, as it is read for nearly every question.
   struct Slice {
-    // How far the corner leads every other point of the layer along the slice's directions,
-    // per unit of |x| + |z| of the direction (ahead by more than any rounding, it is the
-    // answer), or below zero where the corner is not certain.
-    float lead;
-    std::uint16_t corner;
+    static constexpr std::uint16_t kCertain = 0x4000;  // the corner is farthest all through
+    // ... and leads every other point of the layer by more than the rounding of any direction
+    // whose |x| + |z| outweighs its y (see SearchLayer): it is the answer.
+    static constexpr std::uint16_t kAlone = 0x8000;
+    static constexpr std::uint16_t kCorner = 0x3fff;
+    std::uint16_t cornerAndFlags;
     std::uint16_t point;  // the corner's index in the hull's points
+    int corner() const { return cornerAndFlags & kCorner; }
   };
   // The points at one height.
   struct Layer {
     double height = 0.0;
     double reachX = 0.0;  // largest |x| of its points
     double reachZ = 0.0;  // largest |z| of its points
+    double reach = 0.0;   // the larger of the two
     int first = 0;        // its first point in the hull's order
     std::vector<int> loose;        // all its points, where they span no area: tried one by one
     std::vector<RingPoint> ring;   // its points on the outline, in order round it
@@ -89,8 +92,7 @@ class LayeredHullShape final : public btConvexHullShape {
   static void PrepareSlices(Layer& layer);
   static const Slice& SliceOf(const Layer& layer, double x, double z);
   static int FacingCorner(const Layer& layer, const Slice& slice, double x, double z);
-  void SearchLayer(const Layer& layer, const btVector3& direction, double rounding,
-                   Pick& pick) const;
+  void SearchLayer(const Layer& layer, const btVector3& direction, Pick& pick) const;
   int Scan(const btVector3& scaledDirection, btScalar& dot) const;
 
   std::vector<Layer> layers_;  // highest first
