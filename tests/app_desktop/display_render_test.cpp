@@ -422,6 +422,51 @@ TEST_F(DisplayRender, ShadowsDarkenTheFloorWhereACasterBlocksTheLight) {
   EXPECT_NEAR(Pixel(shadowed, kWidth / 2, kHeight / 2).r, Pixel(lit, kWidth / 2, kHeight / 2).r, 2);
 }
 
+TEST_F(DisplayRender, AShadowSeenFromCloseByHasASoftEdgeNotTheShadowMapsSteps) {
+  // As above, with the shadow map stretched over a wide area (60 units over 1024 texels), so
+  // one texel spans about five pixels of the floor seen from 8 above: the edge must blend over
+  // a few texels, not jump in one.
+  constexpr float kRadius = 30.0f;
+  constexpr float kHeightAbove = 8.0f;
+  auto frameWith = [&](bool shadows) {
+    FrameDescription frame;
+    View3D view = BlackView();
+    view.position = {0, kHeightAbove, 0};
+    view.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    view.lighting.lightDirection = {0.5f, -1.0f, 0.0f};
+    view.lighting.shadows = shadows;
+    view.lighting.shadowRadius = kRadius;
+    MeshItem floor;
+    floor.mesh = demo::MakeGround(20.0f, 1.0f);
+    floor.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    view.meshes.push_back(floor);
+    MeshItem tile;
+    tile.mesh = demo::MakeBox({1.0f, 0.2f, 1.0f});
+    tile.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 2, 0));
+    view.meshes.push_back(tile);
+    frame.views.push_back(view);
+    return frame;
+  };
+  const ImageData lit = Render(frameWith(false));
+  const ImageData shadowed = Render(frameWith(true));
+  // Along the middle row, across the shadow's right edge (x = 1.5 on the floor).
+  const float unitsPerPixel = 2.0f * kHeightAbove * std::tan(glm::radians(30.0f)) / kHeight;
+  const float texelPixels = 2.0f * kRadius / 1024.0f / unitsPerPixel;
+  const int edge = kWidth / 2 + static_cast<int>(1.5f / unitsPerPixel);
+  const int y = kHeight / 2;
+  const int from = edge - static_cast<int>(4 * texelPixels);
+  const int to = edge + static_cast<int>(4 * texelPixels);
+  const int dark = Pixel(shadowed, from, y).r;
+  const int light = Pixel(lit, to, y).r;
+  ASSERT_GT(light - dark, 25) << "no shadow inside the edge";
+  int between = 0;
+  for (int x = from; x <= to; ++x) {
+    const int r = Pixel(shadowed, x, y).r;
+    if (r > dark + (light - dark) / 10 && r < light - (light - dark) / 10) ++between;
+  }
+  EXPECT_GT(between, 1.6f * texelPixels) << "the edge goes from shadow to light within a texel";
+}
+
 TEST_F(DisplayRender, MeshesAndImagesUploadOnceAndGoWhenNobodyHoldsThem) {
   SharedMesh box = demo::MakeBox(glm::vec3(1.0f));
   SharedImage image = TopRedBottomBlue();

@@ -174,7 +174,8 @@ class ScenePass {
     glm::vec4 color;
   };
   // Parts of the mesh shader, combined into one program per variant.
-  static constexpr int kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kMeshVariants = 16;
+  static constexpr int kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kSoftShadows = 16,
+                       kMeshVariants = 32;
   // The light's view of the shadow casters.
   struct ShadowMap {
     glm::mat4 lightViewProjection{1.0f};
@@ -182,9 +183,15 @@ class ScenePass {
     // How far along the light's direction the caster nearest the light begins (world units,
     // measured as -dot(point, toLight)).
     float nearestCaster = std::numeric_limits<float>::max();
+    // How far in front of the camera the caster nearest it is (its centre), where its shadow
+    // is seen best.
+    float nearestCasterToCamera = std::numeric_limits<float>::max();
   };
   // shadowed: the item takes the shadow lookup (see Draw for who may skip it).
-  static int VariantOf(const MeshItem& item, const Lighting& light, bool shadowed);
+  // softShadows: the view looks at shadows closely enough that one shadow texel spans
+  // several pixels (see Draw).
+  static int VariantOf(const MeshItem& item, const Lighting& light, bool shadowed,
+                       bool softShadows);
   // The program of a variant, built on first use; nothing when it does not build.
   Program* MeshProgram(int variant, std::string& error);
   void DrawMesh(const MeshItem& item, const GpuMesh& mesh, Program& program, Resources& resources);

@@ -27,11 +27,14 @@ uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 uniform mat4 uShadowMatrix;
+uniform vec3 uCamera;
+uniform vec2 uFogRange;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+out float vFog;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -39,6 +42,14 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
   vColor = aColor;
+#ifdef FOG
+  // Per vertex: the distance changes almost linearly across a triangle, and the fog only
+  // starts far from the camera, so the pixels need not work it out again.
+  vFog = clamp((length(uCamera - world.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001),
+               0.0, 1.0);
+#else
+  vFog = 0.0;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -54,6 +65,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -64,22 +76,29 @@ uniform vec3 uAmbient;
 uniform float uRim;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 
 #ifdef SHADOWS
-// 1 in light, 0 in shadow. Each lookup compares the four nearest texels and blends them;
-// four lookups a texel apart soften the edge further.
+// 1 in light, 0 in shadow. Each lookup compares the four nearest texels and blends them
+// (linear filtering on a depth texture), which softens the edge over a texel. Seen from
+// close by, where a texel spans several pixels, four lookups a texel apart soften it further
+// and hide the texels' steps; from farther away one lookup looks the same, and on a software
+// renderer saves about a tenth of a match frame.
 float Light(float facing) {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = mix(0.003, 0.0008, clamp(facing, 0.0, 1.0));
+#ifdef SOFT_SHADOWS
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * texel, p.z - bias)) +
               texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * texel, p.z - bias)) +
               texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * texel, p.z - bias)) +
               texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * texel, p.z - bias));
-  return mix(1.0 - uShadowStrength, 1.0, sum * 0.25);
+  float lit = sum * 0.25;
+#else
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#endif
+  return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 #endif
 
@@ -114,9 +133,7 @@ void main() {
 #endif
   rgb = rgb * (ambient + uLightColor * diffuse * light) + uLightColor * (highlight * light + rim);
 #ifdef FOG
-  float amount = clamp((length(uCamera - vWorld) - uFogRange.x) /
-                       max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-  rgb = mix(rgb, uFogColor, amount);
+  rgb = mix(rgb, uFogColor, vFog);
 #endif
 #endif
   fragColor = vec4(rgb, base.a);
@@ -175,6 +192,9 @@ void main() {}
 // 30 world units of arena over 1024 texels: about 3 cm a texel, soft enough with the filter,
 // and a quarter of the clearing and filling of a 2048 map.
 constexpr int kShadowMapSize = 1024;
+// Up to this many pixels a shadow texel's steps are too fine to see (see ScenePass::Draw).
+constexpr float kSharpShadowTexelPixels = 3.5f;
+constexpr float kSmallCasterRadius = 2.0f;  // world units
 
 void StraightAlphaBlending() {
   glEnable(GL_BLEND);
@@ -281,6 +301,7 @@ Program* ScenePass::MeshProgram(int variant, std::string& error) {
   if (variant & kTextured) defines += "#define TEXTURED\n";
   if (variant & kShadows) defines += "#define SHADOWS\n";
   if (variant & kFog) defines += "#define FOG\n";
+  if (variant & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
   if (!program.Build("mesh", defines, kMeshVertex, kMeshFragment, error)) {
     meshProgramFailed_[static_cast<std::size_t>(variant)] = true;
     return nullptr;
@@ -288,11 +309,12 @@ Program* ScenePass::MeshProgram(int variant, std::string& error) {
   return &program;
 }
 
-int ScenePass::VariantOf(const MeshItem& item, const Lighting& light, bool shadowed) {
+int ScenePass::VariantOf(const MeshItem& item, const Lighting& light, bool shadowed,
+                         bool softShadows) {
   int variant = item.texture ? kTextured : 0;
   if (item.unlit) return variant;
   variant |= kLit;
-  if (shadowed) variant |= kShadows;
+  if (shadowed) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
   if (light.fog) variant |= kFog;
   return variant;
 }
@@ -389,6 +411,7 @@ void ScenePass::DrawQuads(const std::vector<WorldVertex>& vertices, Handle textu
 
 ScenePass::ShadowMap ScenePass::DrawShadowMap(const View3D& view, const glm::vec3& toLight,
                                               Resources& resources) {
+  const glm::vec3 forward = CameraForward(view.rotation);
   const Lighting& light = view.lighting;
   const float radius = std::max(light.shadowRadius, 0.5f);
   const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -428,6 +451,11 @@ ScenePass::ShadowMap ScenePass::DrawShadowMap(const View3D& view, const glm::vec
     DrawTriangles(item, mesh, resources);
     map.anyCaster = true;
     map.nearestCaster = std::min(map.nearestCaster, -glm::dot(bounds.centre, toLight) - bounds.radius);
+    // Only small casters (a cat, a post) say where their shadow is: a big one such as the
+    // island spreads its shadow far from its centre.
+    const float toCamera = glm::dot(bounds.centre - view.position, forward);
+    if (bounds.radius <= kSmallCasterRadius && toCamera > 0.0f)
+      map.nearestCasterToCamera = std::min(map.nearestCasterToCamera, toCamera);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
@@ -480,6 +508,19 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
       ViewMatrix(view.position, view.rotation);
   const glm::vec3 forward = CameraForward(view.rotation);
   auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - view.position, forward); };
+  // How many pixels of this view one shadow texel spans at the caster nearest the camera,
+  // where shadows are seen largest: past kSharpShadowTexelPixels the shadows take the soft
+  // lookup.
+  bool softShadows = false;
+  if (shadowMap.nearestCasterToCamera < std::numeric_limits<float>::max()) {
+    const float texel = 2.0f * std::max(light.shadowRadius, 0.5f) / kShadowMapSize;
+    const float distance = std::max(shadowMap.nearestCasterToCamera, view.nearPlane);
+    const float viewHeight =
+        view.orthographic ? 2.0f * view.orthographicHalfHeight
+                          : 2.0f * distance * std::tan(glm::radians(view.verticalFovDegrees) * 0.5f);
+    const float pixel = viewHeight / static_cast<float>(height);
+    softShadows = texel > kSharpShadowTexelPixels * pixel;
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -543,7 +584,7 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
     if (!mesh.valid) continue;
     const Sphere bounds = WorldBounds(item, mesh);
     if (!SphereMayBeVisible(viewProjection, bounds.centre, bounds.radius)) continue;
-    opaque.push_back({&item, &mesh, VariantOf(item, light, shadowed(item, mesh)),
+    opaque.push_back({&item, &mesh, VariantOf(item, light, shadowed(item, mesh), softShadows),
                       depthOf(bounds.centre) + bounds.radius});
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
@@ -610,7 +651,7 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
         const MeshItem& item = view.meshes[entry.index];
         const GpuMesh& mesh = resources.meshes.Get(item.mesh);
         if (!mesh.valid) break;
-        Program* program = useMesh(VariantOf(item, light, shadowed(item, mesh)));
+        Program* program = useMesh(VariantOf(item, light, shadowed(item, mesh), softShadows));
         if (!program) break;
         StraightAlphaBlending();
         DrawMesh(item, mesh, *program, resources);
