@@ -242,4 +242,32 @@ TEST_F(SimSession, AChosenMapIsPlayedAndAnUnknownOneIsRefusedByName) {
             settings.mapId);
 }
 
+// Two cats that never meet again keep a match undecided long after the time limit, and there
+// is no way out of a match but its decision: such a match is given up where it stands and
+// the run goes on.
+TEST_F(SimSession, AMatchNeverDecidedAfterTheTimeLimitIsGivenUpUnpaid) {
+  app::sim::MatchSettings settings;
+  settings.timeLimitSeconds = 1.0;     // six cats are all still on the map a second in
+  settings.resultLimitSeconds = 0.25;  // and the game decides nothing in a quarter second more
+  app::sim::MatchRecord record;
+  std::string error;
+  ASSERT_TRUE(app::sim::PlayMatch(settings, &record, &error)) << error;
+  EXPECT_TRUE(record.timedOut);
+  EXPECT_FALSE(record.decided);
+  EXPECT_EQ(record.place, 0);
+  EXPECT_GE(record.matchSeconds, 1.0);
+  EXPECT_LT(record.matchSeconds, 1.1);
+  // Until the moment it was given up, and unpaid.
+  EXPECT_GE(record.simulatedSeconds, 6.0 + record.matchSeconds + settings.resultLimitSeconds);
+  EXPECT_LT(record.simulatedSeconds, 6.0 + record.matchSeconds + app::sim::kLeaveSeconds + 1.0);
+  EXPECT_EQ(record.coin, 0);
+  EXPECT_EQ(record.exp, 0.f);
+
+  // The next match is played as ever.
+  settings.timeLimitSeconds = 20.0;
+  settings.resultLimitSeconds = app::sim::kResultLimitSeconds;
+  ASSERT_TRUE(app::sim::PlayMatch(settings, &record, &error)) << error;
+  EXPECT_GT(record.simulatedSeconds, 6.0 + record.matchSeconds + app::sim::kLeaveSeconds);
+}
+
 }  // namespace

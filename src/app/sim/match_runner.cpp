@@ -21,7 +21,6 @@ namespace {
 // game that never gets there.
 constexpr double kStartupLimitSeconds = 10.0;
 constexpr double kReleaseLimitSeconds = 30.0;
-constexpr double kResultLimitSeconds = 30.0;
 // The count-ups of the payment take about 0.2 s.
 constexpr double kCountUpSeconds = 0.5;
 
@@ -131,13 +130,13 @@ void MatchSession::Step() {
   runner_->Step();
 }
 
-bool MatchSession::Leave(std::string* error) {
+bool MatchSession::Leave(std::string* error, double resultLimitSeconds) {
   GameManager& manager = *manager_;
   const auto quitUsable = [&] {
     const engine::Button* quit = manager.quitMatchButton.get();
     return quit && quit->gameObject().activeInHierarchy() && quit->IsInteractable();
   };
-  if (!runner_->RunUntil(quitUsable, kResultLimitSeconds))
+  if (!runner_->RunUntil(quitUsable, resultLimitSeconds))
     return Fail(error, "the result screen offered no quit button");
   if (!QueueClick(manager.quitMatchButton->gameObject()))
     return Fail(error, "the quit button cannot be pressed");
@@ -187,7 +186,12 @@ bool PlayMatch(const MatchSettings& settings, MatchRecord* record, std::string* 
   // The finger comes off the stick; the player goes home through the result screen.
   session.autopilot().Release();
   session.runner().Step();
-  if (!session.Leave(error)) return false;
+  std::string why;
+  if (!session.Leave(&why, settings.resultLimitSeconds)) {
+    // The game plays on after the time limit until it decides the match; two cats that never
+    // meet again never end it, and there is no other way out of a match.
+    if (!record->timedOut || session.decided()) return Fail(error, why);
+  }
   record->simulatedSeconds = engine::Time::time();
   record->frames = static_cast<int>(engine::Time::frameCount());
   record->coin = manager.coin;

@@ -24,10 +24,16 @@ class Scene;
 
 namespace app::sim {
 
+// Game seconds at the most that the result screen and then the clean-up may take.
+inline constexpr double kResultLimitSeconds = 30.0;
+
 struct MatchSettings {
   std::optional<int> bots;          // unset: the content's bot count
   std::string mapId;                // empty: the map sequence chooses, as in the game
   double timeLimitSeconds = 180.0;  // game seconds after the release
+  // Game seconds the result screen may take to offer its quit button. A match given up at
+  // the time limit that the game has still not decided by then is left as it stands.
+  double resultLimitSeconds = kResultLimitSeconds;
 };
 
 struct MatchRecord {
@@ -66,9 +72,10 @@ class MatchSession {
   // A new scene, start-up, the start button, the set-up; true once the cats are released.
   // False with the reason when the game does not get there.
   bool Start(const MatchSettings& settings, std::string* error);
-  // After the decision: the quit button as soon as it can be pressed, then the clean-up and
-  // the payment up to the main menu. False with the reason when the game does not get there.
-  bool Leave(std::string* error);
+  // After the decision: the quit button as soon as it can be pressed (waiting at most
+  // `resultLimitSeconds`), then the clean-up and the payment up to the main menu. False with
+  // the reason when the game does not get there.
+  bool Leave(std::string* error, double resultLimitSeconds = kResultLimitSeconds);
 
   // One frame of the running match, the autopilot steering first.
   void Step();
@@ -92,8 +99,10 @@ class MatchSession {
 };
 
 // Plays one match in a fresh session scene and leaves it through the result screen. The
-// session (saved data, seed) must be open. False with the reason when the game never offers a
-// match or never brings the player home.
+// session (saved data, seed) must be open. A match given up at the time limit that the game
+// never decides has no result screen: its scene goes as it stands, the match unpaid (the
+// figures are those at that moment). False with the reason when the game never offers a
+// match or never brings the player home from a decided one.
 bool PlayMatch(const MatchSettings& settings, MatchRecord* record, std::string* error);
 
 }  // namespace app::sim
