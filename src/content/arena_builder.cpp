@@ -92,7 +92,11 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
   platformCollider.convex = convex;
   if (withMeshes) {
     auto& renderer = platform.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = engine::OnlyDrawn(procedural::Platform(content.shape, content.size));
+    // Every arena is built and one is played: its meshes are made when first drawn.
+    renderer.mesh = engine::DrawnWhenNeeded(
+        "platform", [shape = content.shape, size = content.size] {
+          return procedural::Platform(shape, size);
+        });
     renderer.sharedMaterial = Material("Platform " + content.id, engine::Color::White());
     renderer.castShadows = false;  // it takes the cats' shadows; its own falls on the sea
   }
@@ -130,7 +134,8 @@ BuiltArena BuildArena(engine::Scene& scene, const MapContent& content, engine::T
     bump.animName = {"Idle", "Bump"};
     if (withMeshes) {
       auto& renderer = obstacle.AddComponent<engine::MeshRenderer>();
-      renderer.mesh = engine::OnlyDrawn(procedural::Obstacle(o.kind));
+      renderer.mesh = engine::DrawnWhenNeeded(
+          "obstacle", [kind = o.kind] { return procedural::Obstacle(kind); });
       renderer.sharedMaterial = Material("Obstacle", engine::Color::White());
     }
   }

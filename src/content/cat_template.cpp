@@ -147,7 +147,9 @@ Bonkling& BuildCatTemplate(engine::Scene& scene, const CatTemplateSpec& spec,
 
   auto& cat = root.AddComponent<Bonkling>();
   if (spec.withMeshes) {
-    modelRenderer.mesh = engine::OnlyDrawn(procedural::Cat(spec.look));
+    // Most of the roster waits unseen in the shop: a cat's mesh is made when first drawn.
+    modelRenderer.mesh =
+        engine::DrawnWhenNeeded("cat", [look = spec.look] { return procedural::Cat(look); });
     ringRenderer.mesh =
         ringMesh ? std::move(ringMesh) : engine::OnlyDrawn(procedural::BumperRing());
     // The notice that the cat is the player's now shows its face.

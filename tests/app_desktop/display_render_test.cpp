@@ -516,6 +516,39 @@ TEST_F(DisplayRender, AMeshOnlyDrawnLetsItsVerticesGoOnceUploadedAndDrawsOnTheSa
   EXPECT_EQ(after.max, before.max);
 }
 
+// A mesh made when first drawn is made once, by the renderer, and never if nothing draws it.
+TEST_F(DisplayRender, AMeshMadeWhenFirstDrawnIsMadeOnceAndDrawsLikeOneMadeAtOnce) {
+  int made = 0;
+  const SharedMesh later = DrawnWhenNeeded("box", [&made] {
+    ++made;
+    return *demo::MakeBox(glm::vec3(1.0f));
+  });
+  const SharedMesh never = DrawnWhenNeeded("unseen", [&made] {
+    made += 100;
+    return MeshData{};
+  });
+  EXPECT_EQ(made, 0);
+  const auto frameWith = [](const SharedMesh& mesh) {
+    FrameDescription frame;
+    View3D view = BlackView();
+    view.meshes.push_back(Unlit(mesh, {0, 0, 6}, {1.0f, 0.2f, 0.2f, 1.0f}));
+    frame.views.push_back(view);
+    return frame;
+  };
+  const ImageData drawnLater = Render(frameWith(later));
+  Render(frameWith(later));
+  EXPECT_EQ(made, 1) << "made once, on its first draw; the unseen one never";
+  EXPECT_TRUE(later->positions.empty()) << "the renderer keeps the only copy";
+  const ImageData drawnAtOnce = Render(frameWith(demo::MakeBox(glm::vec3(1.0f))));
+  const auto red = [](glm::ivec4 p) { return p.r > 150 && p.g < 100; };
+  const Box a = Find(drawnLater, red);
+  const Box b = Find(drawnAtOnce, red);
+  EXPECT_GT(a.count, 500);
+  EXPECT_EQ(a.count, b.count);
+  EXPECT_EQ(a.min, b.min);
+  EXPECT_EQ(a.max, b.max);
+}
+
 TEST_F(DisplayRender, MalformedMeshIsLoggedAndLeftOut) {
   auto broken = std::make_shared<MeshData>();
   broken->name = "broken";

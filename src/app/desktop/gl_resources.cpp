@@ -249,7 +249,7 @@ const GpuMesh& MeshCache::Get(const SharedMesh& mesh) {
   }
   Entry& entry = entries_[mesh.get()];
   entry.owner = mesh;
-  entry.gpu = Upload(*mesh);
+  entry.gpu = mesh->make ? Upload(mesh->make()) : Upload(*mesh);
   if (mesh->onlyDrawn && entry.gpu.valid) {
     // Only drawing reads it and the GPU holds it now. OnlyDrawn made it as a mesh that may
     // be changed, so emptying it here is sound.

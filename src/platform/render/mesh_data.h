@@ -3,6 +3,7 @@
 // World convention: Y up, Z forward, X right. The front of a triangle (a, b, c) is the side
 // cross(b - a, c - a) points to, the side its normals face; the renderer culls the other.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct MeshData {
   // uploaded it lets the vertices and indices here go, since it holds its own copy. Set by
   // OnlyDrawn, which also makes the mesh as something that may be changed.
   bool onlyDrawn = false;
+  // A mesh only drawn may instead be made when a renderer first draws it: then the vertices
+  // above stay empty, `make` gives them to the renderer for its own copy, and a mesh never
+  // drawn (a cat nobody picks, an arena not played) is never made at all.
+  std::function<MeshData()> make;
 
   std::size_t TriangleCount() const { return indices.size() / 3; }
 };
@@ -35,6 +40,14 @@ using SharedMesh = std::shared_ptr<const MeshData>;
 inline SharedMesh OnlyDrawn(MeshData mesh) {
   mesh.onlyDrawn = true;
   return std::make_shared<MeshData>(std::move(mesh));
+}
+
+// A mesh for drawing alone, made when first drawn (see make).
+inline SharedMesh DrawnWhenNeeded(std::string name, std::function<MeshData()> make) {
+  MeshData mesh;
+  mesh.name = std::move(name);
+  mesh.make = std::move(make);
+  return OnlyDrawn(std::move(mesh));
 }
 
 }  // namespace engine
