@@ -422,6 +422,43 @@ TEST_F(DisplayRender, ShadowsDarkenTheFloorWhereACasterBlocksTheLight) {
   EXPECT_NEAR(Pixel(shadowed, kWidth / 2, kHeight / 2).r, Pixel(lit, kWidth / 2, kHeight / 2).r, 2);
 }
 
+TEST_F(DisplayRender, AFlatSurfaceLitPerVertexLooksAsWhenLitPerPixel) {
+  // A flat ground plane takes its light per vertex; the same plane with one normal nudged is
+  // no longer flat and takes it per pixel. Lit from the side, seen from above, with fog.
+  const SharedMesh flat = demo::MakeGround(20.0f, 1.0f);
+  auto nudged = std::make_shared<MeshData>(*flat);
+  nudged->normals[0].x += 0.002f;
+  auto frameWith = [&](SharedMesh ground) {
+    FrameDescription frame;
+    View3D view = BlackView();
+    view.position = {0, 8, 0};
+    view.rotation = glm::angleAxis(glm::radians(70.0f), glm::vec3(1, 0, 0));
+    view.lighting.lightDirection = {1.0f, -0.6f, 0.3f};
+    view.lighting.fog = true;
+    view.lighting.fogStart = 8.0f;
+    view.lighting.fogEnd = 30.0f;
+    MeshItem item;
+    item.mesh = std::move(ground);
+    item.color = {0.2f, 0.5f, 0.9f, 1.0f};
+    view.meshes.push_back(item);
+    frame.views.push_back(view);
+    return frame;
+  };
+  const ImageData perVertex = Render(frameWith(flat));
+  const ImageData perPixel = Render(frameWith(nudged));
+  int compared = 0;
+  for (int y = 0; y < kHeight; y += 16) {
+    for (int x = 0; x < kWidth; x += 16) {
+      const glm::ivec4 a = Pixel(perVertex, x, y);
+      const glm::ivec4 b = Pixel(perPixel, x, y);
+      if (NearlyBlack(b)) continue;  // beyond the plane
+      ++compared;
+      for (int c = 0; c < 3; ++c) ASSERT_NEAR(a[c], b[c], 3) << "at " << x << ", " << y;
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
+
 TEST_F(DisplayRender, AShadowSeenFromCloseByHasASoftEdgeNotTheShadowMapsSteps) {
   // As above, with the shadow map stretched over a wide area (60 units over 1024 texels), so
   // one texel spans about five pixels of the floor seen from 8 above: the edge must blend over

@@ -73,6 +73,7 @@ struct GpuMesh {
   glm::vec3 boundsCentre{0.0f};
   float boundsRadius = 0.0f;
   bool valid = false;  // false: the mesh data was malformed and is not drawn
+  bool flat = false;   // every normal the same (a ground plane, the sea)
 };
 
 // Meshes uploaded once per shared pointer; released once nobody else holds that pointer.
@@ -175,7 +176,7 @@ class ScenePass {
   };
   // Parts of the mesh shader, combined into one program per variant.
   static constexpr int kLit = 1, kTextured = 2, kShadows = 4, kFog = 8, kSoftShadows = 16,
-                       kMeshVariants = 32;
+                       kVertexLit = 32, kMeshVariants = 64;
   // The light's view of the shadow casters.
   struct ShadowMap {
     glm::mat4 lightViewProjection{1.0f};
@@ -190,8 +191,8 @@ class ScenePass {
   // shadowed: the item takes the shadow lookup (see Draw for who may skip it).
   // softShadows: the view looks at shadows closely enough that one shadow texel spans
   // several pixels (see Draw).
-  static int VariantOf(const MeshItem& item, const Lighting& light, bool shadowed,
-                       bool softShadows);
+  static int VariantOf(const MeshItem& item, const GpuMesh& mesh, const Lighting& light,
+                       bool shadowed, bool softShadows);
   // The program of a variant, built on first use; nothing when it does not build.
   Program* MeshProgram(int variant, std::string& error);
   void DrawMesh(const MeshItem& item, const GpuMesh& mesh, Program& program, Resources& resources);

@@ -228,6 +228,9 @@ GpuMesh Upload(const MeshData& data) {
   mesh.boundsCentre = (low + high) * 0.5f;
   for (const glm::vec3& p : data.positions)
     mesh.boundsRadius = std::max(mesh.boundsRadius, glm::distance(p, mesh.boundsCentre));
+  mesh.flat = std::all_of(vertices.begin(), vertices.end(), [&](const MeshVertex& v) {
+    return glm::distance(v.normal, vertices.front().normal) < 1e-4f;
+  });
   mesh.valid = true;
   return mesh;
 }

@@ -27,7 +27,6 @@ uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 uniform mat4 uShadowMatrix;
-uniform vec3 uCamera;
 uniform vec2 uFogRange;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -35,6 +34,10 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
 out float vFog;
+#ifdef VERTEX_LIT
+out vec3 vScale;
+out vec3 vGlow;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -42,6 +45,9 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
   vColor = aColor;
+#ifdef VERTEX_LIT
+  LightTerms(normalize(vNormal), vWorld, 1.0, vScale, vGlow);
+#endif
 #ifdef FOG
   // Per vertex: the distance changes almost linearly across a triangle, and the fog only
   // starts far from the camera, so the pixels need not work it out again.
@@ -54,11 +60,42 @@ void main() {
 }
 )";
 
+// The light on a surface with normal n at `world`: its colour is multiplied by `scale` and
+// `glow` is added. `light` is 1 in full light, less in shadow. Put into both stages of the lit
+// programs, after their defines.
+constexpr const char* kLightTerms = R"(uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRim;
+uniform vec3 uCamera;
+void LightTerms(vec3 n, vec3 world, float light, out vec3 scale, out vec3 glow) {
+  vec3 toEye = normalize(uCamera - world);
+  float facing = dot(n, uToLight);
+  float diffuse = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
+  vec3 halfway = normalize(uToLight + toEye);
+  // Whole powers by multiplication: pow() is a slow exp(log()) on a software renderer.
+  float h2 = max(dot(n, halfway), 0.0);
+  h2 *= h2;
+  float h8 = h2 * h2;
+  h8 *= h8;
+  float h32 = h8 * h8;
+  h32 *= h32;
+  float highlight = h32 * h8 * 0.12 * step(0.0, facing);  // the 40th power
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * uRim;
+  vec3 ambient = uAmbient * mix(0.75, 1.15, 0.5 + 0.5 * n.y);
+  scale = ambient + uLightColor * diffuse * light;
+  glow = uLightColor * (highlight * light + rim);
+}
+)";
+
 // A soft toy look: wrapped diffuse so shadow sides keep their colour, a sky/ground ambient,
 // a faint highlight, a rim that lifts silhouettes off the background, and distance fog.
 // Each combination of LIT, TEXTURED, SHADOWS and FOG is built as its own program: a software
 // renderer runs both sides of a branch on a uniform for every pixel, so switched-off parts
-// must not be in the program at all.
+// must not be in the program at all. VERTEX_LIT works the light out per vertex, for flat
+// surfaces that take no shadow (the sea): their normal is the same everywhere, so only the
+// faint highlight and rim change across a triangle, and slowly.
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -66,15 +103,14 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
 in float vFog;
+#ifdef VERTEX_LIT
+in vec3 vScale;
+in vec3 vGlow;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uRim;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
@@ -109,29 +145,21 @@ void main() {
 #endif
   vec3 rgb = base.rgb;
 #ifdef LIT
+#ifdef VERTEX_LIT
+  vec3 scale = vScale;
+  vec3 glow = vGlow;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 toEye = normalize(uCamera - vWorld);
-  float facing = dot(n, uToLight);
-  float diffuse = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
-  vec3 halfway = normalize(uToLight + toEye);
-  // Whole powers by multiplication: pow() is a slow exp(log()) on a software renderer.
-  float h2 = max(dot(n, halfway), 0.0);
-  h2 *= h2;
-  float h8 = h2 * h2;
-  h8 *= h8;
-  float h32 = h8 * h8;
-  h32 *= h32;
-  float highlight = h32 * h8 * 0.12 * step(0.0, facing);  // the 40th power
-  float edge = 1.0 - max(dot(n, toEye), 0.0);
-  float rim = edge * edge * edge * uRim;
-  vec3 ambient = uAmbient * mix(0.75, 1.15, 0.5 + 0.5 * n.y);
 #ifdef SHADOWS
-  float light = Light(facing);
+  float light = Light(dot(n, uToLight));
 #else
   float light = 1.0;
 #endif
-  rgb = rgb * (ambient + uLightColor * diffuse * light) + uLightColor * (highlight * light + rim);
+  vec3 scale, glow;
+  LightTerms(n, vWorld, light, scale, glow);
+#endif
+  rgb = rgb * scale + glow;
 #ifdef FOG
   rgb = mix(rgb, uFogColor, vFog);
 #endif
@@ -302,6 +330,8 @@ Program* ScenePass::MeshProgram(int variant, std::string& error) {
   if (variant & kShadows) defines += "#define SHADOWS\n";
   if (variant & kFog) defines += "#define FOG\n";
   if (variant & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
+  if (variant & kVertexLit) defines += "#define VERTEX_LIT\n";
+  if (variant & kLit) defines += kLightTerms;
   if (!program.Build("mesh", defines, kMeshVertex, kMeshFragment, error)) {
     meshProgramFailed_[static_cast<std::size_t>(variant)] = true;
     return nullptr;
@@ -309,12 +339,14 @@ Program* ScenePass::MeshProgram(int variant, std::string& error) {
   return &program;
 }
 
-int ScenePass::VariantOf(const MeshItem& item, const Lighting& light, bool shadowed,
-                         bool softShadows) {
+int ScenePass::VariantOf(const MeshItem& item, const GpuMesh& mesh, const Lighting& light,
+                         bool shadowed, bool softShadows) {
   int variant = item.texture ? kTextured : 0;
   if (item.unlit) return variant;
   variant |= kLit;
   if (shadowed) variant |= softShadows ? kShadows | kSoftShadows : kShadows;
+  // Seen from behind, a two-sided surface's light flips per pixel.
+  if (!shadowed && mesh.flat && !item.doubleSided) variant |= kVertexLit;
   if (light.fog) variant |= kFog;
   return variant;
 }
@@ -584,7 +616,7 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
     if (!mesh.valid) continue;
     const Sphere bounds = WorldBounds(item, mesh);
     if (!SphereMayBeVisible(viewProjection, bounds.centre, bounds.radius)) continue;
-    opaque.push_back({&item, &mesh, VariantOf(item, light, shadowed(item, mesh), softShadows),
+    opaque.push_back({&item, &mesh, VariantOf(item, mesh, light, shadowed(item, mesh), softShadows),
                       depthOf(bounds.centre) + bounds.radius});
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
@@ -651,7 +683,7 @@ void ScenePass::Draw(const View3D& view, glm::ivec2 targetSize, Resources& resou
         const MeshItem& item = view.meshes[entry.index];
         const GpuMesh& mesh = resources.meshes.Get(item.mesh);
         if (!mesh.valid) break;
-        Program* program = useMesh(VariantOf(item, light, shadowed(item, mesh), softShadows));
+        Program* program = useMesh(VariantOf(item, mesh, light, shadowed(item, mesh), softShadows));
         if (!program) break;
         StraightAlphaBlending();
         DrawMesh(item, mesh, *program, resources);
