@@ -79,6 +79,8 @@ TEST(TransformTree, EveryWriteTakesANewStampAndReadsDoNot) {
       {"SetPosition", [&] { t.SetPosition({3.f, 0.f, 0.f}); }},
       {"SetRotation", [&] { t.SetRotation(Euler(0.f, 30.f, 0.f)); }},
       {"SetEulerAngles", [&] { t.SetEulerAngles({0.f, 40.f, 0.f}); }},
+      {"SetPositionAndRotation",
+       [&] { t.SetPositionAndRotation({4.f, 0.f, 0.f}, Euler(0.f, 50.f, 0.f)); }},
       {"LookAt", [&] { t.LookAt({0.f, 0.f, 10.f}); }},
       {"Rotate", [&] { t.Rotate({0.f, 5.f, 0.f}); }},
       {"SetParent keeping the world pose", [&] { t.SetParent(&other.transform(), true); }},
@@ -96,6 +98,26 @@ TEST(TransformTree, EveryWriteTakesANewStampAndReadsDoNot) {
   (void)t.TransformPoint({1.f, 1.f, 1.f}), (void)t.InverseTransformPoint({1.f, 1.f, 1.f});
   EXPECT_EQ(scene.changeStamp(), stamp);
   EXPECT_EQ(stage.transform().lastChange(), 0u) << "a parent is not written by its child";
+}
+
+TEST(TransformTree, PositionAndRotationAtOnceLeaveWhatTheyLeaveOneAfterTheOther) {
+  HeadlessRunner runner;
+  Scene& scene = runner.scene();
+  GameObject& stage = scene.CreateGameObject("stage");
+  stage.transform().SetLocalPosition({10.f, 2.f, 0.f});
+  stage.transform().SetLocalRotation(Euler(0.f, 90.f, 30.f));
+  stage.transform().SetLocalScale({2.f, 1.f, 3.f});
+  for (Transform* parent : {static_cast<Transform*>(nullptr), &stage.transform()}) {
+    Transform& apart = scene.CreateGameObject("apart", parent).transform();
+    Transform& together = scene.CreateGameObject("together", parent).transform();
+    const Vector3 position{1.f, 2.f, 3.f};
+    const Quaternion rotation = Euler(10.f, 20.f, 30.f);
+    apart.SetPosition(position);
+    apart.SetRotation(rotation);
+    together.SetPositionAndRotation(position, rotation);
+    EXPECT_EQ(together.localPosition(), apart.localPosition());
+    EXPECT_EQ(together.localRotation(), apart.localRotation());
+  }
 }
 
 TEST(TransformTree, LatestChangeUpToLooksOnlyAtTheChainBelowTheGivenParent) {

@@ -87,6 +87,20 @@ void Transform::SetRotation(Quaternion worldRotation) {
   Changing().rotation = local;
 }
 
+void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
+  if (!parent_) {
+    LocalPose& local = Changing();
+    local.position = worldPosition;
+    local.rotation = worldRotation;
+    return;
+  }
+  const Vector3 position = parent_->InverseTransformPoint(worldPosition);
+  const Quaternion rotation = glm::normalize(glm::inverse(parent_->rotation()) * worldRotation);
+  LocalPose& local = Changing();
+  local.position = position;
+  local.rotation = rotation;
+}
+
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
   const Vector3 dir = worldTarget - position();
   if (glm::dot(dir, dir) < 1e-12f) return;

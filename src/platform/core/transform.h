@@ -56,6 +56,9 @@ class Transform final : public Component {
   Vector3 lossyScale() const;
   void SetPosition(Vector3 worldPosition);
   void SetRotation(Quaternion worldRotation);
+  // Both at once, as SetPosition then SetRotation would leave them (one write: the physics
+  // bridge puts every moving body back this way each step).
+  void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
   Vector3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
 

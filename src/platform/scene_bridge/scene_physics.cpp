@@ -366,8 +366,7 @@ void ScenePhysics::Impl::PullState(BodyEntry& body) {
   if (!rb) return;  // static bodies move only when the game moves them
   const physics::Pose pose = world.GetPose(body.handle);
   Transform& transform = body.owner->transform();
-  transform.SetPosition(pose.position);
-  transform.SetRotation(pose.rotation);
+  transform.SetPositionAndRotation(pose.position, pose.rotation);
   // Read back: under a parent the transform rounds, and what counts is what it now says.
   body.position = transform.position();
   body.rotation = transform.rotation();
