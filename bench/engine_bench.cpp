@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/headless_runner.h"
 #include "platform/core/sequence.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/services/player_prefs.h"
 
 namespace {
@@ -90,7 +91,14 @@ void BM_NavMeshBuild(benchmark::State& state) {
   }
   manager->ActiveChosenMap(map);
   state.SetLabel(manager->mapsAvailable[static_cast<std::size_t>(map)].id);
-  for (auto _ : state) benchmark::DoNotOptimize(manager->matchSurface->BuildNavMesh());
+  // A process keeps the tiles of the floors it built; forgetting them each time measures what
+  // Recast costs the first match of a map, not a copy of a kept tile.
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::nav::ForgetKeptTiles();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(manager->matchSurface->BuildNavMesh());
+  }
 }
 
 // Wall time from an empty scene to "MAINMENU". Headless frames never wait for the clock, so
