@@ -2,7 +2,6 @@
 
 #include "core/game_manager.h"
 #include "platform/core/scene.h"
-#include "platform/ui/event_system.h"
 
 void LookAtCamera::OnEnable() {
   if (GameManager::instance) targetCamera = GameManager::instance->mainCharacterCam;
@@ -13,8 +12,8 @@ namespace {
 // Where no one looks at the interface (the simulator), no one reads a label either: it is
 // drawn and nothing else, so it need not turn.
 bool LabelsSeen(const engine::Scene& scene) {
-  const auto* events = dynamic_cast<const engine::EventSystem*>(scene.interface());
-  return !events || events->watched();
+  const engine::InterfaceSystem* ui = scene.interface();
+  return !ui || ui->watched();
 }
 
 }  // namespace

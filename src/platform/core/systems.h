@@ -44,6 +44,9 @@ class InterfaceSystem : public SceneSystem {
   virtual void Settle(Scene&) = 0;
   // Pointer events of this frame go to the interface elements.
   virtual void ProcessPointerEvents(Scene&) = 0;
+  // False where no one looks at the interface (the simulator): what is only ever seen need
+  // not be kept up.
+  virtual bool watched() const { return true; }
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ class EventSystem final : public InterfaceSystem {
   // frame has pointer events to hit-test against it; whoever reads a layout besides calls
   // SettleInterface first. Watched (the default), it settles every frame it changed in.
   void SetWatched(bool watched) { watched_ = watched; }
-  bool watched() const { return watched_; }
+  bool watched() const override { return watched_; }
 
   void Settle(Scene& scene) override;
   void ProcessPointerEvents(Scene& scene) override;
